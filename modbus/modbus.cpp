@@ -1,0 +1,56 @@
+#include "modbus/modbus.h"
+
+#include "link/link_flags.h"
+#include "params/register_image.h"
+#include "platform/serial/serial_port.h"
+#include "platform/ui/event_wait.h"
+
+#include <QLoggingCategory>
+
+std::array<uint8_t, kRequestLength> TXBuffer{};
+std::array<uint8_t, kRxBufferSize> RXBuffer{};
+int ResponseLen = 0;
+
+// Every frame on the wire, for chasing wiring faults: QT_LOGGING_RULES="morvex.modbus.frames=true"
+Q_LOGGING_CATEGORY(lcFrames, "morvex.modbus.frames", QtWarningMsg)
+
+namespace {
+
+void trace(const char* direction, const uint8_t* bytes, int count) {
+    if (!lcFrames().isDebugEnabled()) return;
+    const QByteArray raw(reinterpret_cast<const char*>(bytes), count < 0 ? 0 : count);
+    qCDebug(lcFrames) << direction << raw.toHex(' ').constData();
+}
+
+void sendRequest() {
+    trace("tx", TXBuffer.data(), kRequestLength);
+    ComWrt(ComPort, TXBuffer.data(), kRequestLength);
+}
+
+void receive(int expected) {
+    ResponseLen = ComRd(ComPort, RXBuffer.data(), expected);
+    trace("rx", RXBuffer.data(), ResponseLen);
+}
+
+} // namespace
+
+int MB_WriteSigle(int slave, int reg, int value) {
+    BuildWriteRequest(TXBuffer, slave, reg, value);
+    sendRequest();
+    DelayWithEventProcessing(0.01);
+    receive(kRequestLength);
+    return CheckWriteEcho(TXBuffer, RXBuffer, ResponseLen);
+}
+
+int MB_Read(int slave, unsigned start, unsigned count) {
+    const int expected = ReadAnswerLength(count);
+    if (count == 0 || start + count > kRegisterCount || expected > kRxBufferSize)
+        return kMbBadRequest;
+    BuildReadRequest(TXBuffer, slave, start, count);
+    sendRequest();
+    receive(expected);
+    const int result = CheckReadAnswer(RXBuffer, ResponseLen, expected, TXBuffer[0]);
+    if (result != kMbOk) return result;
+    for (unsigned k = 0; k < count; ++k) MB_Data[start + k] = AnswerRegister(RXBuffer, k);
+    return kMbOk;
+}

@@ -1,0 +1,22 @@
+// The Modbus RTU master: the only code that talks on the serial line. One transaction at a time
+// on the port ComPort; no retry, no flush.
+#pragma once
+
+#include "modbus/rtu_frame.h"
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int kRxBufferSize = 400;
+
+extern std::array<uint8_t, kRequestLength> TXBuffer; // the request being sent
+extern std::array<uint8_t, kRxBufferSize> RXBuffer;  // the answer being received
+extern int ResponseLen; // what the last serial read returned: bytes received or an error code
+
+// Writes value (its low 16 bits) to holding register reg of slave. Pauses 0.01 s processing
+// events between request and echo. Returns kMbOk, kMbEchoDiffers (-1) or kMbEchoLength (-2).
+int MB_WriteSigle(int slave, int reg, int value);
+// Reads count registers from start into MB_Data[start..start+count-1] as 0..65535. A failed
+// read leaves MB_Data untouched. Returns kMbOk, 2, 3, 4, or kMbBadRequest (5) without sending
+// anything when the request would not fit the image or RXBuffer.
+int MB_Read(int slave, unsigned start, unsigned count);

@@ -1,0 +1,64 @@
+#include "modbus/rtu_frame.h"
+
+unsigned int Funct_CRC16(const unsigned char* bytes, unsigned int length) {
+    unsigned int crc = 0xFFFF;
+    for (unsigned int i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool lsb = crc & 1u;
+            crc >>= 1;
+            if (lsb) crc ^= 0xA001;
+        }
+    }
+    return crc & 0xFFFF;
+}
+
+void SealRequest(std::span<uint8_t, kRequestLength> frame) {
+    const unsigned int crc = Funct_CRC16(frame.data(), 6);
+    frame[6] = static_cast<uint8_t>(crc & 0xFF); // the low order byte of the CRC comes first
+    frame[7] = static_cast<uint8_t>(crc >> 8);
+}
+
+static void putWord(std::span<uint8_t, kRequestLength> frame, int at, unsigned value) {
+    frame[at] = static_cast<uint8_t>((value >> 8) & 0xFF);
+    frame[at + 1] = static_cast<uint8_t>(value & 0xFF);
+}
+
+void BuildReadRequest(std::span<uint8_t, kRequestLength> frame, int slave, unsigned start,
+                      unsigned count) {
+    frame[0] = static_cast<uint8_t>(slave);
+    frame[1] = kFunctionReadHolding;
+    putWord(frame, 2, start);
+    putWord(frame, 4, count);
+    SealRequest(frame);
+}
+
+void BuildWriteRequest(std::span<uint8_t, kRequestLength> frame, int slave, int reg, int value) {
+    frame[0] = static_cast<uint8_t>(slave);
+    frame[1] = kFunctionWriteSingle;
+    putWord(frame, 2, static_cast<unsigned>(reg));
+    putWord(frame, 4, static_cast<unsigned>(value)); // negative values go out in two's complement
+    SealRequest(frame);
+}
+
+int CheckReadAnswer(std::span<const uint8_t> answer, int received, int expected, uint8_t slave) {
+    if (received != expected || expected < 5 || static_cast<size_t>(expected) > answer.size())
+        return kMbWrongLength;
+    if (answer[0] != slave) return kMbWrongSlave;
+    const unsigned int crc = Funct_CRC16(answer.data(), static_cast<unsigned>(expected - 2));
+    if (answer[expected - 1] != (crc >> 8)) return kMbCrcMismatch;
+    if (answer[expected - 2] != (crc & 0xFF)) return kMbCrcMismatch;
+    return kMbOk;
+}
+
+int CheckWriteEcho(std::span<const uint8_t, kRequestLength> request,
+                   std::span<const uint8_t> answer, int received) {
+    if (received != kRequestLength || answer.size() < kRequestLength) return kMbEchoLength;
+    for (int i = 0; i < kRequestLength; ++i)
+        if (answer[i] != request[i]) return kMbEchoDiffers;
+    return kMbOk;
+}
+
+int32_t AnswerRegister(std::span<const uint8_t> answer, unsigned k) {
+    return answer[3 + 2 * k] * 256 + answer[4 + 2 * k];
+}

@@ -1,0 +1,178 @@
+#include "platform/serial/serial_port.h"
+
+#include <QDeadlineTimer>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct OpenPort {
+    std::unique_ptr<QSerialPort> port;
+    int timeoutMs = 1000;
+};
+
+std::map<int, OpenPort>& openPorts() {
+    static std::map<int, OpenPort> ports;
+    return ports;
+}
+
+std::vector<std::string> listDevices() {
+    std::vector<std::string> machine;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        machine.push_back(info.systemLocation().toStdString());
+    std::sort(machine.begin(), machine.end());
+    if (const char* extra = std::getenv("VORTANA_MORVEX_PORTS")) {
+        std::string list(extra);
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(':', start);
+            if (end == std::string::npos) end = list.size();
+            if (end > start) machine.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return machine;
+}
+
+std::vector<std::string>& deviceCache() {
+    static std::vector<std::string> devices = listDevices();
+    return devices;
+}
+
+QSerialPort* portFor(int port) {
+    auto it = openPorts().find(port);
+    return it == openPorts().end() ? nullptr : it->second.port.get();
+}
+
+int errorFromQt(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError: return kComBadPortNumber;
+    case QSerialPort::PermissionError: return kComNoPermission;
+    case QSerialPort::OpenError: return kComInUse;
+    case QSerialPort::UnsupportedOperationError: return kComBadSettings;
+    default: return kComCannotOpen;
+    }
+}
+
+bool applySettings(QSerialPort& sp, long baud, int parity, int dataBits, int stopBits) {
+    const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                            QSerialPort::EvenParity};
+    if (parity < 0 || parity > 2 || dataBits < 5 || dataBits > 8 || stopBits < 1 || stopBits > 2)
+        return false;
+    return sp.setBaudRate(static_cast<qint32>(baud)) &&
+           sp.setDataBits(static_cast<QSerialPort::DataBits>(dataBits)) &&
+           sp.setParity(parities[parity]) &&
+           sp.setStopBits(stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop) &&
+           sp.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+} // namespace
+
+const std::vector<std::string>& ComPortDevices() { return deviceCache(); }
+
+void RefreshComPortDevices() { deviceCache() = listDevices(); }
+
+int ComPortNumberOf(const std::string& device) {
+    const auto& devices = ComPortDevices();
+    auto it = std::find(devices.begin(), devices.end(), device);
+    return it == devices.end() ? 0 : static_cast<int>(it - devices.begin()) + 1;
+}
+
+int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits,
+                  int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
+    std::string device = deviceName ? deviceName : "";
+    const auto& devices = ComPortDevices();
+    if (device.empty()) {
+        if (port < 1 || port > static_cast<int>(devices.size())) return kComBadPortNumber;
+        device = devices[static_cast<size_t>(port - 1)];
+    }
+    if (portFor(port)) return kComInUse;
+    auto sp = std::make_unique<QSerialPort>();
+    sp->setPortName(QString::fromStdString(device));
+    if (!sp->open(QIODevice::ReadWrite)) return errorFromQt(sp->error());
+    if (!applySettings(*sp, baudRate, parity, dataBits, stopBits)) return kComBadSettings;
+    sp->setReadBufferSize(std::max(0, inputQueueSize) * 8);
+    openPorts()[port] = OpenPort{std::move(sp), 1000};
+    return kComNoError;
+}
+
+int SetComTime(int port, double timeoutSeconds) {
+    auto it = openPorts().find(port);
+    if (it == openPorts().end()) return kComPortNotOpen;
+    it->second.timeoutMs = std::max(0, static_cast<int>(timeoutSeconds * 1000.0 + 0.5));
+    return kComNoError;
+}
+
+int ComWrt(int port, const unsigned char* bytes, int count) {
+    QSerialPort* sp = portFor(port);
+    if (!sp) return kComPortNotOpen;
+    qint64 written = sp->write(reinterpret_cast<const char*>(bytes), count);
+    if (written < 0) return kComIoError;
+    while (sp->bytesToWrite() > 0)
+        if (!sp->waitForBytesWritten(1000)) break;
+    return static_cast<int>(written);
+}
+
+int ComRd(int port, unsigned char* buffer, int count) {
+    auto it = openPorts().find(port);
+    if (it == openPorts().end()) return kComPortNotOpen;
+    QSerialPort& sp = *it->second.port;
+    QDeadlineTimer deadline(it->second.timeoutMs);
+    int stored = 0;
+    for (;;) {
+        qint64 got = sp.read(reinterpret_cast<char*>(buffer) + stored, count - stored);
+        if (got > 0) stored += static_cast<int>(got);
+        if (stored >= count || deadline.hasExpired()) break;
+        // A time-out or a line error both end the read with what has arrived.
+        if (!sp.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            got = sp.read(reinterpret_cast<char*>(buffer) + stored, count - stored);
+            if (got > 0) stored += static_cast<int>(got);
+            break;
+        }
+    }
+    return stored;
+}
+
+int FlushInQ(int port) {
+    QSerialPort* sp = portFor(port);
+    if (!sp) return kComPortNotOpen;
+    sp->clear(QSerialPort::Input);
+    sp->readAll();
+    return kComNoError;
+}
+
+int FlushOutQ(int port) {
+    QSerialPort* sp = portFor(port);
+    if (!sp) return kComPortNotOpen;
+    sp->clear(QSerialPort::Output);
+    return kComNoError;
+}
+
+int CloseCom(int port) {
+    auto it = openPorts().find(port);
+    if (it == openPorts().end()) return kComPortNotOpen;
+    it->second.port->close();
+    openPorts().erase(it);
+    return kComNoError;
+}
+
+bool ComIsOpen(int port) { return portFor(port) != nullptr; }
+
+std::string GetRS232ErrorString(int errorCode) {
+    switch (errorCode) {
+    case kComNoError: return "No error";
+    case kComBadPortNumber: return "Port does not exist";
+    case kComPortNotOpen: return "Port is not open";
+    case kComCannotOpen: return "Port cannot be opened";
+    case kComInUse: return "Port is in use";
+    case kComBadSettings: return "Port settings not supported";
+    case kComNoPermission: return "No permission to open the port";
+    case kComIoError: return "Serial input/output error";
+    default: return "Unknown serial error " + std::to_string(errorCode);
+    }
+}

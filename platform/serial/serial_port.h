@@ -1,0 +1,51 @@
+// Serial-port runtime layer: numbered ports in blocking use, on QSerialPort.
+//
+// Port numbers start at 1: first the machine's serial ports sorted by device name, then the
+// devices listed in the environment variable VORTANA_MORVEX_PORTS (paths separated by ':').
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Error codes returned by OpenComConfig and ComRd; GetRS232ErrorString turns them into text.
+enum ComError : int {
+    kComNoError = 0,
+    kComBadPortNumber = -2,
+    kComPortNotOpen = -3,
+    kComCannotOpen = -4,
+    kComInUse = -5,
+    kComBadSettings = -6,
+    kComNoPermission = -7,
+    kComIoError = -8,
+};
+
+enum ComParity : int { kParityNone = 0, kParityOdd = 1, kParityEven = 2 };
+
+// Device paths of the numbered ports: entry 0 is port 1. Read once and kept for the run.
+const std::vector<std::string>& ComPortDevices();
+// Reads the port list anew (tests change VORTANA_MORVEX_PORTS between cases).
+void RefreshComPortDevices();
+// The number of the port with this device path, or 0 when it is not listed.
+int ComPortNumberOf(const std::string& device);
+
+// Opens port `port` with the given line settings; an empty deviceName uses the port's own
+// device. Returns 0, or a ComError; on error the port is not open.
+int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits,
+                  int stopBits, int inputQueueSize, int outputQueueSize);
+// Sets the time-out, in seconds, that bounds every ComRd on the port.
+int SetComTime(int port, double timeoutSeconds);
+// Sends count bytes. Returns the number of bytes sent, or a ComError.
+int ComWrt(int port, const unsigned char* bytes, int count);
+// Reads until count bytes have arrived or the time-out has passed. Returns the number of bytes
+// stored (0..count), or a ComError.
+int ComRd(int port, unsigned char* buffer, int count);
+// Discards received bytes not yet read / bytes not yet sent.
+int FlushInQ(int port);
+int FlushOutQ(int port);
+// Releases the port. Returns 0, or kComPortNotOpen.
+int CloseCom(int port);
+// A readable text for a ComError.
+std::string GetRS232ErrorString(int errorCode);
+// Whether port `port` is open now.
+bool ComIsOpen(int port);
