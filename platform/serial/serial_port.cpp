@@ -21,11 +21,14 @@ std::map<int, OpenPort>& openPorts() {
     return ports;
 }
 
+int machinePorts = 0;
+
 std::vector<std::string> listDevices() {
     std::vector<std::string> machine;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         machine.push_back(info.systemLocation().toStdString());
     std::sort(machine.begin(), machine.end());
+    machinePorts = static_cast<int>(machine.size());
     if (const char* extra = std::getenv("VORTANA_MORVEX_PORTS")) {
         std::string list(extra);
         size_t start = 0;
@@ -76,6 +79,11 @@ bool applySettings(QSerialPort& sp, long baud, int parity, int dataBits, int sto
 const std::vector<std::string>& ComPortDevices() { return deviceCache(); }
 
 void RefreshComPortDevices() { deviceCache() = listDevices(); }
+
+int FirstListedPortNumber() {
+    const auto& devices = ComPortDevices();
+    return static_cast<int>(devices.size()) > machinePorts ? machinePorts + 1 : 0;
+}
 
 int ComPortNumberOf(const std::string& device) {
     const auto& devices = ComPortDevices();

@@ -26,6 +26,8 @@ enum ComParity : int { kParityNone = 0, kParityOdd = 1, kParityEven = 2 };
 const std::vector<std::string>& ComPortDevices();
 // Reads the port list anew (tests change VORTANA_MORVEX_PORTS between cases).
 void RefreshComPortDevices();
+// The number of the first device from VORTANA_MORVEX_PORTS, or 0 when none is listed.
+int FirstListedPortNumber();
 // The number of the port with this device path, or 0 when it is not listed.
 int ComPortNumberOf(const std::string& device);
 

@@ -1,0 +1,3 @@
+#include "app/vortana_morvex.h"
+
+int main(int argc, char** argv) { return RunVortanaMorvex(argc, argv); }

@@ -1,0 +1,82 @@
+#include "app/vortana_morvex.h"
+
+#include "app/app_handles.h"
+#include "app/callback_table.h"
+#include "app/control_ids.h"
+#include "link/comm_error.h"
+#include "link/link_flags.h"
+#include "localization/language_selection.h"
+#include "platform/serial/serial_port.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kDefaultWebPage = "https://www.vortana-morvex.com/";
+
+void shutDown() {
+    CloseLink();
+    DriverLinked = 0;
+    QuitUserInterface(0);
+}
+
+} // namespace
+
+const char* WebPageAddress() {
+    const char* setting = std::getenv("VORTANA_MORVEX_WEBSITE");
+    return setting && *setting ? setting : kDefaultWebPage;
+}
+
+void FillPortSelector() {
+    const auto& devices = ComPortDevices();
+    ClearListCtrl(PanelHandle, PANEL_COMPORT);
+    for (size_t i = 0; i < devices.size(); ++i) {
+        const std::string label = "COM" + std::to_string(i + 1) + "  " + devices[i];
+        InsertListItem(PanelHandle, PANEL_COMPORT, -1, label.c_str(), static_cast<int>(i) + 1);
+    }
+    // A simulated or extra device is what the user came for: preselect it.
+    const int listed = FirstListedPortNumber();
+    if (!devices.empty()) SetCtrlVal(PanelHandle, PANEL_COMPORT, listed > 0 ? listed : 1);
+}
+
+int LoadMainWindow(const char* layoutFile) {
+    SetCallbackLookup(ProgramCallbacks());
+    PanelHandle = LoadPanel(0, layoutFile, PANEL);
+    if (PanelHandle < 0) return -1;
+    for (int i = 0; i < kTabPageCount; ++i)
+        GetPanelHandleFromTabPage(PanelHandle, PANEL_TAB, i, &TabPages[i]);
+    SetActiveTabPage(PanelHandle, PANEL_TAB, 0);
+    SetPanelAttribute(PanelHandle, ATTR_TITLE, "Fehler");
+    MenuBarHandle = LoadMenuBar(PanelHandle, layoutFile, MENUBAR);
+    FillPortSelector();
+    ApplyStartupLanguage();
+    return 0;
+}
+
+int RunVortanaMorvex(int argc, char** argv) {
+    if (InitUserInterface(argc, argv) != 0) return -1;
+    if (LoadMainWindow(kLayoutFile) != 0) return -1;
+    DisplayPanel(PanelHandle);
+    RunUserInterface();
+    DiscardPanel(PanelHandle);
+    return 0;
+}
+
+int panelCB(int, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) shutDown();
+    return 0;
+}
+
+int quitCB(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) shutDown();
+    return 0;
+}
+
+int HelpCB(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) OpenDocumentInDefaultViewer(WebPageAddress(), 0);
+    return 0;
+}
+
+void Openwebsite(int, int, void*, int) { OpenDocumentInDefaultViewer(WebPageAddress(), 0); }

@@ -1,0 +1,88 @@
+#include "link/connection.h"
+
+#include "app/app_handles.h"
+#include "app/control_ids.h"
+#include "link/comm_error.h"
+#include "link/link_flags.h"
+#include "modbus/modbus.h"
+#include "params/display_refresh.h"
+#include "params/register_image.h"
+#include "platform/serial/serial_port.h"
+#include "platform/ui/ui_runtime.h"
+
+namespace {
+
+constexpr int kQueueSize = 512;
+constexpr double kReadTimeout = 1.0;
+
+// Opens ComPort at BaudRate, 8N1. Returns 0, or -1 after telling the user.
+int openPort() {
+    const int status = OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize,
+                                     kQueueSize);
+    if (status != 0) {
+        MessagePopup(GetRS232ErrorString(status).c_str(),
+                     LangEnglish == 1 ? "Please check port setup!"
+                                      : "Bitte ueberpruefen Sie Ihre Porteinstellungen!");
+        SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
+        ComOpen = 0;
+        return -1;
+    }
+    SetComTime(ComPort, kReadTimeout);
+    ComOpen = 1;
+    FlushInQ(ComPort);
+    FlushOutQ(ComPort);
+    return 0;
+}
+
+bool knownDevice(int code) { return code >= kFirstDeviceCode && code <= kLastDeviceCode; }
+
+// Identifies the drive and reads its parameter block; leaves DriverLinked as it ends.
+void identifyAndRead() {
+    LastResult = MB_Read(1, 0, 2);
+    if (LastResult != 0) {
+        ReportCommError(LastResult);
+        return;
+    }
+    if (!knownDevice(MB_Data[0])) {
+        MessagePopup("Fehler", "Unknow Devices");
+        DriverLinked = 0;
+        return;
+    }
+    SetCtrlVal(PanelHandle, PANEL_DEVICE, MB_Data[0]);
+    SetCtrlVal(PanelHandle, PANEL_VERSION, ScaledView(MB_Data[1], 10.0));
+    SetCtrlAttribute(TabPages[0], TAB1_R9_BITS4_6, ATTR_DIMMED, 0);
+    SetCtrlAttribute(TabPages[0], TAB1_R9_BIT7, ATTR_DIMMED, 0);
+    SetCtrlAttribute(PanelHandle, PANEL_STATUS_BIT10, ATTR_DIMMED, 0);
+    LastResult = MB_Read(1, 2, 90);
+    if (LastResult == 0) {
+        UpdateParameterDisplay();
+        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);
+        DriverLinked = 1;
+    } else {
+        ReportCommError(LastResult);
+    }
+    BusBusy = 0;
+}
+
+void disconnect() {
+    CloseLink();
+    DriverLinked = 0;
+}
+
+} // namespace
+
+int connect_CB(int panel, int /*control*/, int event, void*, int, int) {
+    if (event != EVENT_COMMIT) return 0;
+    int on = 0;
+    GetCtrlVal(panel, PANEL_CONNECT, &on);
+    if (on == 1) {
+        GetCtrlVal(panel, PANEL_COMPORT, &ComPort);
+        GetCtrlVal(panel, PANEL_BAUDRATE, &BaudRate);
+        if (openPort() != 0) return -1;
+        identifyAndRead();
+    } else {
+        disconnect();
+    }
+    SetCtrlVal(PanelHandle, PANEL_LINKED, DriverLinked);
+    return 0;
+}
