@@ -3,6 +3,13 @@
 #include "app/vortana_morvex.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
+#include "monitor/data_acquisition.h"
+#include "monitor/motion_test.h"
+#include "monitor/status_poll.h"
+#include "monitor/step_test.h"
+#include "params/drive_commands.h"
+#include "params/parameter_editing.h"
+#include "params/parameter_files.h"
 
 #include <map>
 #include <string>
@@ -21,6 +28,22 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"quitCB", quitCB},
     {"HelpCB", HelpCB},
     {"connect_CB", connect_CB},
+    {"TIMERCB", TIMERCB},
+    {"ParaSet_CB1", ParaSet_CB1},
+    {"ParaSet_CB2", ParaSet_CB2},
+    {"ParaSet_CB3", ParaSet_CB3},
+    {"ParaSet_CB4", ParaSet_CB4},
+    {"ParaSet_CB5", ParaSet_CB5},
+    {"ParaSet_CB6", ParaSet_CB6},
+    {"SaveToDriver_CB", SaveToDriver_CB},
+    {"RestparametersCB", RestparametersCB},
+    {"SaveToDisk_CB", SaveToDisk_CB},
+    {"LoadFromDisk_CB", LoadFromDisk_CB},
+    {"MotionTestCB", MotionTestCB},
+    {"ClearPulCntCB", ClearPulCntCB},
+    {"iStepTest_CB", iStepTest_CB},
+    {"DataAcq_CB", DataAcq_CB},
+    {"updatemaker", updatemaker},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
