@@ -1,11 +1,15 @@
-// Switching the window texts and the message language between German and English.
+// Choosing the language: window and menu texts from a language file, the built-in message
+// texts by LangEnglish, and the check mark and bold face on the chosen language's menu item.
 #pragma once
 
-inline constexpr const char* kGermanLanguageFile = "Morvex_DE.lwl";
-inline constexpr const char* kEnglishLanguageFile = "Morvex_EN.lwl";
+inline constexpr const char* kEnglishLangFile = "Morvex_EN.lwl";
+inline constexpr const char* kGermanLangFile = "Morvex_DE.lwl";
 
-// Menu callbacks of MENU_ENGLISH and MENU_GERMAN; they act on every call.
+// Menu callbacks of MENU_ENGLISH and MENU_GERMAN. They ignore their arguments and act on
+// PanelHandle and MenuBarHandle at every call, also when the language is already in force.
 void SetLanguageEN(int menuBar, int menuItem, void* callbackData, int panel);
 void SetLanguageDE(int menuBar, int menuItem, void* callbackData, int panel);
-// The start-up language step: exactly what choosing German does.
+
+// The start-up language step: German, exactly as SetLanguageDE. Call after the menu bar is
+// loaded and before the main window is shown.
 void ApplyStartupLanguage();

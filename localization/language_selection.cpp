@@ -1,0 +1,43 @@
+#include "localization/language_selection.h"
+
+#include "app/app_handles.h"
+#include "app/control_ids.h"
+#include "link/link_flags.h"
+#include "localization/menu_localizer.h"
+#include "localization/panel_localizer.h"
+#include "localization/resource_path.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <string>
+
+namespace {
+
+void markMenuItem(int item, bool chosen) {
+    SetMenuBarAttribute(MenuBarHandle, item, ATTR_CHECKED, chosen ? 1 : 0);
+    SetMenuBarAttribute(MenuBarHandle, item, ATTR_BOLD, chosen ? 1 : 0);
+}
+
+// A missing or broken file leaves the texts as they are; the marks and the message language
+// follow the choice all the same, so the results of localizing are not examined.
+void chooseLanguage(bool english) {
+    const std::string path = ResolveResourcePath(english ? kEnglishLangFile : kGermanLangFile);
+    LocalizePanel(PanelHandle, path.c_str());
+    LocalizeMenuBar(MenuBarHandle, path.c_str());
+    markMenuItem(english ? MENU_GERMAN : MENU_ENGLISH, false);
+    markMenuItem(english ? MENU_ENGLISH : MENU_GERMAN, true);
+    LangEnglish = english ? 1 : 0;
+}
+
+} // namespace
+
+void SetLanguageEN(int, int, void*, int) {
+    chooseLanguage(true);
+}
+
+void SetLanguageDE(int, int, void*, int) {
+    chooseLanguage(false);
+}
+
+void ApplyStartupLanguage() {
+    chooseLanguage(false);
+}
