@@ -1,0 +1,108 @@
+#include "support/main_window_fixture.h"
+
+#include "app/app_handles.h"
+#include "app/control_ids.h"
+#include "app/vortana_morvex.h"
+#include "link/bus_rule.h"
+#include "link/comm_error.h"
+#include "link/connection.h"
+#include "link/link_flags.h"
+#include "localization/resource_path.h"
+#include "modbus/rtu_frame.h"
+#include "monitor/graph_state.h"
+#include "params/register_image.h"
+#include "platform/ui/ui_testing.h"
+
+void EnsureUserInterface() {
+    static int argc = 1;
+    static char name[] = "morvex-tests";
+    static char* argv[] = {name, nullptr};
+    static const int status = InitUserInterface(argc, argv);
+    ASSERT_EQ(status, 0);
+}
+
+void ResetProgramState() {
+    ResetLinkFlags();
+    ResetBusRule();
+    ResetRegisterImage();
+    ResetGraphState();
+    PanelHandle = 0;
+    MenuBarHandle = 0;
+    for (int& p : TabPages)
+        p = 0;
+}
+
+std::string TestLayoutPath() {
+    return std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir";
+}
+
+void MainWindowTest::SetUp() {
+    EnsureUserInterface();
+    ResetProgramState();
+    SetResourceFolder(MORVEX_BINARY_DIR);
+    SetPopupHandler([this](const PopupRequest& request) {
+        popups.push_back({request.kind, request.title, request.text});
+        PopupAnswer answer;
+        answer.confirm = confirmAnswer;
+        if (request.kind == PopupKind::FileSelect && !fileAnswers.empty()) {
+            answer.path = fileAnswers.front();
+            fileAnswers.pop_front();
+        }
+        return answer;
+    });
+    ASSERT_EQ(LoadMainWindow(TestLayoutPath().c_str()), 0);
+}
+
+void MainWindowTest::TearDown() {
+    CloseLink();
+    DiscardAllPanels();
+    SetPopupHandler({});
+    SetResourceFolder("");
+    m_drive.reset();
+    ResetProgramState();
+}
+
+sim::DriveSim& MainWindowTest::drive() {
+    drivePort();
+    return m_drive->sim();
+}
+
+int MainWindowTest::drivePort() {
+    if (!m_drive) {
+        m_drive = std::make_unique<InProcessDrive>(driveOptions());
+        EXPECT_NE(m_drive->start(), 0) << m_drive->sim().errorText();
+    }
+    return m_drive->port();
+}
+
+int MainWindowTest::connectDrive() {
+    const int port = drivePort();
+    SetCtrlVal(PanelHandle, PANEL_COMPORT, port);
+    SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
+    return connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0);
+}
+
+void MainWindowTest::disconnectDrive() {
+    SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
+    connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0);
+}
+
+int MainWindowTest::page(int number) const {
+    return TabPages[number - 1];
+}
+
+std::vector<std::vector<uint8_t>> MainWindowTest::frames() {
+    return drive().requestLog();
+}
+
+void MainWindowTest::clearFrames() {
+    drive().clearRequestLog();
+}
+
+std::vector<WrittenRegister> MainWindowTest::writes() {
+    std::vector<WrittenRegister> result;
+    for (const auto& f : frames())
+        if (f.size() == kRequestLength && f[1] == kFunctionWriteSingle)
+            result.push_back({f[2] * 256 + f[3], f[4] * 256 + f[5]});
+    return result;
+}

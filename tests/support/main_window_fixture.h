@@ -1,0 +1,65 @@
+// The real main window loaded from the real layout file, popups recorded instead of shown,
+// and a simulated drive on a pseudo-terminal that the tests connect through the connect switch.
+#pragma once
+
+#include "platform/ui/ui_runtime.h"
+#include "sim/drive_sim.h"
+#include "support/drive_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct RecordedPopup {
+    PopupKind kind;
+    std::string title;
+    std::string text;
+};
+
+// A write-single request seen by the drive.
+struct WrittenRegister {
+    int reg;
+    int value;
+    bool operator==(const WrittenRegister&) const = default;
+};
+
+// Creates the QApplication of the user-interface layer once per test program.
+void EnsureUserInterface();
+// Sets every program-wide state back to its start-up value.
+void ResetProgramState();
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // Override for another drive (device code, faults, ...).
+    virtual sim::DriveSimOptions driveOptions() const { return {}; }
+    void SetUp() override;
+    void TearDown() override;
+
+    // The drive, started on first use.
+    sim::DriveSim& drive();
+    int drivePort();
+    // Selects the drive's port and turns the connect switch on; returns connect_CB's result.
+    int connectDrive();
+    // Turns the connect switch off.
+    void disconnectDrive();
+
+    int page(int number) const;
+    // Frames the drive received, and the write requests among them, since the last clear.
+    std::vector<std::vector<uint8_t>> frames();
+    std::vector<WrittenRegister> writes();
+    void clearFrames();
+
+    std::vector<RecordedPopup> popups;   // every popup shown, in order
+    int confirmAnswer = 1;               // the answer to confirmation popups
+    std::deque<std::string> fileAnswers; // paths chosen in file dialogs; empty: cancelled
+
+private:
+    std::unique_ptr<InProcessDrive> m_drive;
+};
+
+// The path of the layout file the tests load.
+std::string TestLayoutPath();
