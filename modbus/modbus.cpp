@@ -27,6 +27,14 @@ void sendRequest() {
     ComWrt(ComPort, TXBuffer.data(), kRequestLength);
 }
 
+// Whether registers start..start+count-1 exist in MB_Data and their answer fits RXBuffer.
+// Written so that no sum can wrap around: start and count come unchecked from callers.
+bool fitsImageAndBuffer(unsigned start, unsigned count) {
+    constexpr unsigned maxCount = (kRxBufferSize - 5) / 2;
+    return count != 0 && count <= maxCount && start < kRegisterCount &&
+           count <= kRegisterCount - start;
+}
+
 void receive(int expected) {
     ResponseLen = ComRd(ComPort, RXBuffer.data(), expected);
     trace("rx", RXBuffer.data(), ResponseLen);
@@ -43,14 +51,14 @@ int MB_WriteSigle(int slave, int reg, int value) {
 }
 
 int MB_Read(int slave, unsigned start, unsigned count) {
+    if (!fitsImageAndBuffer(start, count)) return kMbBadRequest;
     const int expected = ReadAnswerLength(count);
-    if (count == 0 || start + count > kRegisterCount || expected > kRxBufferSize)
-        return kMbBadRequest;
     BuildReadRequest(TXBuffer, slave, start, count);
     sendRequest();
     receive(expected);
     const int result = CheckReadAnswer(RXBuffer, ResponseLen, expected, TXBuffer[0]);
     if (result != kMbOk) return result;
-    for (unsigned k = 0; k < count; ++k) MB_Data[start + k] = AnswerRegister(RXBuffer, k);
+    for (unsigned k = 0; k < count; ++k)
+        MB_Data[start + k] = AnswerRegister(RXBuffer, k);
     return kMbOk;
 }

@@ -1,0 +1,205 @@
+#include "sim/drive_sim.h"
+
+#include "sim/rtu_slave.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+// A pseudo-terminal has no line timing: one write of a master can arrive in pieces a few
+// milliseconds apart, so the gap that ends a broken frame is generous.
+constexpr std::chrono::milliseconds kFrameGap{20};
+constexpr std::chrono::milliseconds kIdlePoll{200};
+
+int pollTimeout(SimClock::time_point now, SimClock::time_point deadline) {
+    if (deadline <= now) return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    return static_cast<int>(std::min<long long>(ms, kIdlePoll.count()));
+}
+
+bool writeAll(int fd, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+DriveSim::DriveSim(DriveSimOptions options)
+    : m_options(std::move(options)), m_model(m_options.model, SimClock::now()),
+      m_assembler(kFrameGap) {
+    m_faults.setPlan(m_options.faults);
+}
+
+DriveSim::~DriveSim() {
+    stop();
+}
+
+std::string DriveSim::start() {
+    if (running()) return devicePath();
+    std::lock_guard lock(m_mutex);
+    if (!m_pty.open()) {
+        m_error = m_pty.errorText();
+        return {};
+    }
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0 || !makeLink()) {
+        if (m_error.empty()) m_error = std::string("eventfd: ") + std::strerror(errno);
+        if (m_wakeFd >= 0) ::close(m_wakeFd);
+        m_wakeFd = -1;
+        m_pty.close();
+        return {};
+    }
+    m_stopping = false;
+    m_thread = std::thread(&DriveSim::serve, this);
+    return m_pty.slavePath();
+}
+
+void DriveSim::stop() {
+    if (!running()) return;
+    m_stopping = true;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+    m_thread.join();
+    std::lock_guard lock(m_mutex);
+    if (!m_options.linkPath.empty()) ::unlink(m_options.linkPath.c_str());
+    ::close(m_wakeFd);
+    m_wakeFd = -1;
+    m_pty.close();
+}
+
+std::string DriveSim::devicePath() const {
+    std::lock_guard lock(m_mutex);
+    return m_pty.slavePath();
+}
+
+std::string DriveSim::errorText() const {
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+uint16_t DriveSim::registerValue(int reg) {
+    if (reg < 0 || reg >= kDriveRegisterCount) return 0;
+    std::lock_guard lock(m_mutex);
+    m_model.advance(SimClock::now());
+    return m_model.value(reg);
+}
+
+void DriveSim::setRegister(int reg, uint16_t value) {
+    if (reg < 0 || reg >= kDriveRegisterCount) return;
+    std::lock_guard lock(m_mutex);
+    m_model.set(reg, value);
+}
+
+void DriveSim::setFaultPlan(const FaultPlan& plan) {
+    std::lock_guard lock(m_mutex);
+    m_faults.setPlan(plan);
+}
+
+void DriveSim::setBaudRate(long baud) {
+    std::lock_guard lock(m_mutex);
+    m_options.baudRate = baud;
+}
+
+std::vector<std::vector<uint8_t>> DriveSim::requestLog() const {
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+void DriveSim::clearRequestLog() {
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
+}
+
+bool DriveSim::makeLink() {
+    const std::string& link = m_options.linkPath;
+    if (link.empty()) return true;
+    ::unlink(link.c_str()); // a link left by an earlier run
+    if (::symlink(m_pty.slavePath().c_str(), link.c_str()) == 0) return true;
+    m_error = "symlink " + link + ": " + std::strerror(errno);
+    return false;
+}
+
+void DriveSim::serve() {
+    while (!m_stopping) {
+        const auto now = SimClock::now();
+        if (waitForInput(now)) readInput();
+        while (auto frame = m_assembler.take(SimClock::now()))
+            handle(*frame);
+    }
+}
+
+bool DriveSim::waitForInput(SimClock::time_point now) {
+    const auto deadline = m_assembler.silenceDeadline().value_or(now + kIdlePoll);
+    std::array<pollfd, 2> fds{{{m_pty.masterFd(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), pollTimeout(now, deadline));
+    if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
+        sleepUntil(now + kFrameGap); // a broken terminal must not turn this loop into a spin
+    return ready > 0 && (fds[0].revents & POLLIN);
+}
+
+void DriveSim::readInput() {
+    std::array<uint8_t, 512> buffer{};
+    const ssize_t n = ::read(m_pty.masterFd(), buffer.data(), buffer.size());
+    if (n > 0) m_assembler.feed({buffer.data(), static_cast<size_t>(n)}, SimClock::now());
+}
+
+void DriveSim::handle(const std::vector<uint8_t>& frame) {
+    OutgoingAnswer answer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_log.push_back(frame);
+        std::vector<uint8_t> bytes = AnswerRequest(frame, m_model, SimClock::now());
+        if (bytes.empty()) return;
+        const Fault fault = m_faults.next();
+        answer = ApplyFault(std::move(bytes), fault, m_faults.plan().lateBy);
+    }
+    transmit(answer);
+}
+
+void DriveSim::transmit(const OutgoingAnswer& answer) {
+    const auto begin = SimClock::now() + answer.delay;
+    if (!sleepUntil(begin)) return;
+    long baud = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        baud = m_options.baudRate;
+    }
+    if (baud <= 0) {
+        writeAll(m_pty.masterFd(), answer.bytes.data(), answer.bytes.size());
+        return;
+    }
+    // Each byte leaves when the line would have finished the one before: 10 bits per byte.
+    const std::chrono::duration<double> byteTime(10.0 / static_cast<double>(baud));
+    for (size_t i = 0; i < answer.bytes.size(); ++i) {
+        const auto due =
+            begin + std::chrono::duration_cast<SimClock::duration>(byteTime * (i + 1.0));
+        if (!sleepUntil(due)) return;
+        writeAll(m_pty.masterFd(), &answer.bytes[i], 1);
+    }
+}
+
+bool DriveSim::sleepUntil(SimClock::time_point deadline) {
+    for (auto now = SimClock::now(); now < deadline; now = SimClock::now()) {
+        pollfd wake{m_wakeFd, POLLIN, 0};
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+        const timespec timeout{static_cast<time_t>(ns.count() / 1'000'000'000),
+                               static_cast<long>(ns.count() % 1'000'000'000)};
+        if (::ppoll(&wake, 1, &timeout, nullptr) > 0) return false;
+    }
+    return !m_stopping;
+}
+
+} // namespace sim

@@ -1,0 +1,79 @@
+// The simulated drive: a Modbus RTU slave 1 on a pseudo-terminal, served by its own thread.
+// Tests start it inside their process; the drive-sim program wraps it for the command line.
+// Every public function is thread-safe.
+#pragma once
+
+#include "sim/drive_model.h"
+#include "sim/fault_plan.h"
+#include "sim/frame_assembler.h"
+#include "sim/pseudo_terminal.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct DriveSimOptions {
+    DriveModelSettings model;
+    long baudRate = 0;    // answers paced at 10 bits per byte at this rate; 0: no pacing
+    std::string linkPath; // if set, a symlink to the device is made here while the drive runs
+    FaultPlan faults;
+};
+
+class DriveSim {
+public:
+    explicit DriveSim(DriveSimOptions options = {});
+    ~DriveSim();
+    DriveSim(const DriveSim&) = delete;
+    DriveSim& operator=(const DriveSim&) = delete;
+
+    // Opens the pseudo-terminal, makes the symlink and starts serving. Returns the device path
+    // a master opens (the slave side), or an empty string with errorText() set.
+    std::string start();
+    // Stops serving, joins the thread, removes the symlink and closes the terminal.
+    void stop();
+    bool running() const { return m_thread.joinable(); }
+
+    std::string devicePath() const;
+    std::string errorText() const;
+
+    // A register (0..899) as the next read would see it, and direct setting (see
+    // DriveModel::set). Numbers outside the map read 0 and set nothing.
+    uint16_t registerValue(int reg);
+    void setRegister(int reg, uint16_t value);
+
+    void setFaultPlan(const FaultPlan& plan);
+    void setBaudRate(long baud);
+
+    // Every frame received so far, as cut from the line, in arrival order.
+    std::vector<std::vector<uint8_t>> requestLog() const;
+    void clearRequestLog();
+
+private:
+    void serve();
+    bool waitForInput(SimClock::time_point now);
+    void readInput();
+    void handle(const std::vector<uint8_t>& frame);
+    void transmit(const OutgoingAnswer& answer);
+    bool sleepUntil(SimClock::time_point deadline);
+    bool makeLink();
+
+    mutable std::mutex m_mutex; // guards the model, the faults, the log and the baud rate
+    DriveSimOptions m_options;
+    DriveModel m_model;
+    FaultInjector m_faults;
+    std::vector<std::vector<uint8_t>> m_log;
+    FrameAssembler m_assembler;
+    PseudoTerminal m_pty;
+    std::string m_error;
+    int m_wakeFd = -1;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+} // namespace sim

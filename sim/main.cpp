@@ -1,0 +1,36 @@
+// drive-sim: a simulated drive on a pseudo-terminal, for the tool and its end-to-end tests.
+#include "sim/drive_sim.h"
+#include "sim/sim_options.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = sim::ParseSimOptions({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fputs(error.c_str(), stderr);
+        std::fputc('\n', stderr);
+        return error == sim::SimUsage() ? 0 : 2;
+    }
+    // Block the stop signals before the serving thread starts, so only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    sim::DriveSim drive(*options);
+    const std::string path = drive.start();
+    if (path.empty()) {
+        std::fprintf(stderr, "drive-sim: %s\n", drive.errorText().c_str());
+        return 1;
+    }
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    drive.stop();
+    return 0;
+}

@@ -1,0 +1,410 @@
+// The simulated drive as a peer: its behaviour seen through libmodbus's master (a client we
+// did not write), its framing, its command line and the drive-sim program itself.
+#include "modbus/modbus.h"
+#include "modbus/rtu_frame.h"
+#include "params/register_image.h"
+#include "platform/serial/serial_port.h"
+#include "sim/drive_registers.h"
+#include "sim/frame_assembler.h"
+#include "sim/sim_options.h"
+#include "sim/waveforms.h"
+#include "support/drive_fixture.h"
+#include "support/libmodbus_peer.h"
+#include "support/qt_app.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+double secondsSince(Clock::time_point begin) {
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+// A drive with libmodbus's master on its line.
+class DriveBehaviour : public ::testing::Test {
+protected:
+    virtual sim::DriveSimOptions options() const {
+        sim::DriveSimOptions o;
+        o.model.commandDelay = milliseconds(150);
+        o.model.stepTestDelay = milliseconds(100);
+        return o;
+    }
+    void SetUp() override {
+        m_drive = std::make_unique<sim::DriveSim>(options());
+        ASSERT_FALSE(m_drive->start().empty()) << m_drive->errorText();
+        m_master = std::make_unique<LibmodbusMaster>(m_drive->devicePath());
+        ASSERT_TRUE(m_master->connected()) << m_master->errorText();
+    }
+    std::vector<uint16_t> read(int start, int count) {
+        std::vector<uint16_t> regs(static_cast<size_t>(count));
+        const int got = modbus_read_registers(m_master->context(), start, count, regs.data());
+        EXPECT_EQ(got, count) << modbus_strerror(errno);
+        return regs;
+    }
+    uint16_t read(int reg) { return read(reg, 1).at(0); }
+    void write(int reg, int value) {
+        EXPECT_EQ(modbus_write_register(m_master->context(), reg, value), 1)
+            << "register " << reg << ": " << modbus_strerror(errno);
+    }
+    // Polls the register until it reads `value`; returns the seconds it took, or -1.
+    double secondsUntil(int reg, uint16_t value, double limit) {
+        const auto begin = Clock::now();
+        while (secondsSince(begin) < limit) {
+            if (read(reg) == value) return secondsSince(begin);
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return -1.0;
+    }
+    int32_t position() {
+        const auto words = read(sim::kPositionLowRegister, 2);
+        return static_cast<int32_t>(words[0] | static_cast<uint32_t>(words[1]) << 16);
+    }
+
+    std::unique_ptr<sim::DriveSim> m_drive;
+    std::unique_ptr<LibmodbusMaster> m_master;
+};
+
+std::vector<int16_t> signedValues(const std::vector<uint16_t>& regs) {
+    return {regs.begin(), regs.end()};
+}
+
+struct Identity {
+    uint16_t code, version;
+};
+
+class DriveIdentity : public DriveBehaviour, public ::testing::WithParamInterface<Identity> {
+protected:
+    sim::DriveSimOptions options() const override {
+        sim::DriveSimOptions o;
+        o.model.deviceCode = GetParam().code;
+        o.model.version = GetParam().version;
+        return o;
+    }
+};
+
+TEST_P(DriveIdentity, AnswersWithItsCodeAndVersion) {
+    EXPECT_EQ(read(0, 2), (std::vector<uint16_t>{GetParam().code, GetParam().version}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, DriveIdentity,
+                         ::testing::Values(Identity{2049, 100}, Identity{2053, 123},
+                                           Identity{4660, 7}));
+
+TEST_F(DriveBehaviour, ReadOnlyRegistersEchoWritesButKeepTheirValue) {
+    write(sim::kDeviceCodeRegister, 1);
+    write(sim::kStatusRegister, 0);
+    EXPECT_EQ(read(sim::kDeviceCodeRegister), 2049);
+    EXPECT_TRUE(read(sim::kStatusRegister) & sim::kStatusReady);
+}
+
+struct DriveCommand {
+    const char* name;
+    int reg;
+    uint16_t parameterAfter; // register 11, which was set to 1234 before the command
+};
+
+class DriveCommands : public DriveBehaviour, public ::testing::WithParamInterface<DriveCommand> {};
+
+TEST_P(DriveCommands, ReadOneWhileBusyAndZeroWhenDone) {
+    write(11, 1234);
+    write(GetParam().reg, 1);
+    EXPECT_EQ(read(GetParam().reg), 1);
+    const double took = secondsUntil(GetParam().reg, 0, 2.0);
+    EXPECT_GE(took, 0.1);
+    EXPECT_LT(took, 1.0);
+    EXPECT_EQ(read(11), GetParam().parameterAfter);
+    EXPECT_EQ(read(0, 2), (std::vector<uint16_t>{2049, 100}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, DriveCommands,
+                         ::testing::Values(DriveCommand{"Store", sim::kSaveCommand, 1234},
+                                           DriveCommand{"FactoryReset", sim::kResetCommand, 4000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DefaultDrive : public DriveBehaviour {
+protected:
+    sim::DriveSimOptions options() const override { return {}; }
+};
+
+// The tool waits 3 s before it reads the command register back.
+TEST_F(DefaultDrive, StoreTakesAboutASecond) {
+    write(sim::kSaveCommand, 1);
+    const double took = secondsUntil(sim::kSaveCommand, 0, 3.0);
+    EXPECT_GE(took, 0.8);
+    EXPECT_LT(took, 2.0);
+}
+
+class StepTest : public DriveBehaviour, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StepTest, FillsAPlausibleCurrentStep) {
+    const int amplitude = GetParam();
+    write(sim::kStepAmplitudeRegister, amplitude & 0xFFFF);
+    write(sim::kStepTestControl, 1);
+    EXPECT_EQ(read(sim::kStepTestControl), 1);
+    ASSERT_GE(secondsUntil(sim::kStepTestControl, 0, 2.0), 0.0);
+    const auto samples = signedValues(read(sim::kStepSamplesStart, sim::kStepSampleCount));
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(samples[k], 0) << "before the step, sample " << k;
+    for (int k = 80; k < 100; ++k)
+        EXPECT_NEAR(samples[k], amplitude, 0.03 * std::abs(amplitude)) << "settled, sample " << k;
+    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+    const int peak = amplitude > 0 ? *high : *low;
+    EXPECT_GT(std::abs(peak), std::abs(amplitude)); // the loop overshoots a little
+    EXPECT_LT(std::abs(peak), 1.5 * std::abs(amplitude));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, StepTest, ::testing::Values(1000, 2500, -800));
+
+class Recording : public DriveBehaviour {
+protected:
+    // Records channels a and b with T = 10 (0.2 s); returns both buffers.
+    std::pair<std::vector<int16_t>, std::vector<int16_t>> record(int a, int b) {
+        write(sim::kChannelARegister, a);
+        write(sim::kChannelBRegister, b);
+        write(sim::kSampleTimeRegister, 10);
+        write(sim::kAcqControl, 1);
+        EXPECT_EQ(read(sim::kAcqControl), sim::kAcqRunning);
+        const double took = secondsUntil(sim::kAcqControl, sim::kAcqComplete, 2.0);
+        EXPECT_GE(took, 0.18);
+        EXPECT_LT(took, 0.6);
+        std::vector<uint16_t> all;
+        for (int start = 100; start < 900; start += 100) {
+            const auto block = read(start, 100);
+            all.insert(all.end(), block.begin(), block.end());
+        }
+        return {signedValues({all.begin(), all.begin() + 400}),
+                signedValues({all.begin() + 400, all.end()})};
+    }
+};
+
+TEST_F(Recording, CompletesAfterTheSampleTimeWithTwoWaveforms) {
+    const auto [speed, current] = record(sim::kChannelSpeedCommand, sim::kChannelCurrent);
+    EXPECT_EQ(speed.front(), 0);
+    EXPECT_EQ(speed.back(), 0);
+    EXPECT_EQ(*std::max_element(speed.begin(), speed.end()), 1200);
+    EXPECT_GT(*std::max_element(current.begin(), current.end()), 500);  // accelerating
+    EXPECT_LT(*std::min_element(current.begin(), current.end()), -500); // braking
+}
+
+TEST_F(Recording, ChannelRegistersChooseTheWaveforms) {
+    const auto first = record(sim::kChannelSpeedCommand, sim::kChannelCurrent);
+    const auto swapped = record(sim::kChannelCurrent, sim::kChannelSpeedCommand);
+    EXPECT_NE(first.first, first.second);
+    EXPECT_EQ(swapped.first, first.second);
+    EXPECT_EQ(swapped.second, first.first);
+}
+
+struct Motion {
+    int command;
+    int direction;
+};
+
+class MotionCommands : public DriveBehaviour, public ::testing::WithParamInterface<Motion> {};
+
+TEST_P(MotionCommands, MoveThePositionWhileActive) {
+    write(sim::kMotionCommand, GetParam().command);
+    const int32_t start = position();
+    std::this_thread::sleep_for(milliseconds(200));
+    const int32_t moved = position() - start;
+    EXPECT_GT(moved * GetParam().direction, 100);
+    EXPECT_TRUE(read(sim::kStatusRegister) & sim::kStatusMoving);
+    EXPECT_GT(read(sim::kSpeedRegister), 0);
+
+    write(sim::kMotionCommand, 0);
+    const int32_t stopped = position();
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(position(), stopped);
+    EXPECT_TRUE(read(sim::kStatusRegister) & sim::kStatusInPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, MotionCommands,
+                         ::testing::Values(Motion{1, 1}, Motion{2, -1}, Motion{3, 1},
+                                           Motion{4, -1}));
+
+TEST_F(DriveBehaviour, ClearCounterSetsThePositionToZero) {
+    write(sim::kMotionCommand, 4);
+    std::this_thread::sleep_for(milliseconds(50));
+    write(sim::kMotionCommand, 0);
+    ASSERT_NE(position(), 0);
+    write(sim::kClearCounterRegister, 0); // only 1 clears
+    EXPECT_NE(position(), 0);
+    write(sim::kClearCounterRegister, 1);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(read(sim::kClearCounterRegister), 0);
+}
+
+TEST_F(DriveBehaviour, LiveValuesMove) {
+    std::set<uint16_t> supply;
+    std::set<bool> heartbeat;
+    for (int poll = 0; poll < 12; ++poll) {
+        const auto live = read(sim::kSupplyRegister, 7);
+        supply.insert(live[0]);
+        heartbeat.insert(live[1] & sim::kStatusHeartbeat);
+        EXPECT_NEAR(live[0], 2400, 10);
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    EXPECT_GE(supply.size(), 2u);
+    EXPECT_EQ(heartbeat.size(), 2u);
+}
+
+TEST_F(DriveBehaviour, LiveRegisterSetByATestHoldsItsValue) {
+    m_drive->setRegister(sim::kFollowingErrorRegister, 0xFFFF);
+    for (int poll = 0; poll < 3; ++poll) {
+        EXPECT_EQ(read(sim::kFollowingErrorRegister), 0xFFFF);
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+}
+
+// Raw frames through the tool's serial layer: what a real slave ignores, the drive ignores.
+class DriveFraming : public DriveTest {
+protected:
+    void send(std::span<const uint8_t> bytes) {
+        ComWrt(port(), bytes.data(), static_cast<int>(bytes.size()));
+    }
+    int answerBytes() {
+        SetComTime(port(), 0.2);
+        std::array<uint8_t, 16> buffer{};
+        const int got = ComRd(port(), buffer.data(), 16);
+        SetComTime(port(), 1.0);
+        return got;
+    }
+};
+
+TEST_F(DriveFraming, BroadcastWriteIsCarriedOutButNotAnswered) {
+    std::array<uint8_t, kRequestLength> frame{};
+    BuildWriteRequest(frame, 0, 84, 7);
+    send(frame);
+    EXPECT_EQ(answerBytes(), 0);
+    EXPECT_EQ(drive().registerValue(84), 7);
+}
+
+TEST_F(DriveFraming, BrokenFramesGetNoAnswerAndTheLineRecovers) {
+    std::array<uint8_t, kRequestLength> badCrc{};
+    BuildReadRequest(badCrc, 1, 0, 2);
+    badCrc[7] ^= 0xFF;
+    send(badCrc);
+    EXPECT_EQ(answerBytes(), 0);
+    const std::array<uint8_t, 3> noise{0x01, 0x41, 0x00};
+    send(noise);
+    std::this_thread::sleep_for(milliseconds(60)); // the drive resynchronises on silence
+    EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
+    EXPECT_EQ(MB_Data[0], 2049);
+    EXPECT_EQ(drive().requestLog().size(), 3u);
+}
+
+TEST(FrameAssembler, CutsFramesByLengthAndBySilence) {
+    sim::FrameAssembler assembler(milliseconds(20));
+    const auto t0 = Clock::now();
+    std::array<uint8_t, 16> two{};
+    BuildReadRequest(std::span(two).first<8>(), 1, 0, 2);
+    BuildWriteRequest(std::span(two).last<8>(), 1, 23, 1);
+    assembler.feed(two, t0);
+    EXPECT_EQ(assembler.take(t0), std::vector<uint8_t>(two.begin(), two.begin() + 8));
+    EXPECT_EQ(assembler.take(t0), std::vector<uint8_t>(two.begin() + 8, two.end()));
+    EXPECT_FALSE(assembler.take(t0));
+
+    const std::array<uint8_t, 5> part{0x01, 0x03, 0x00, 0x00, 0x00};
+    assembler.feed(part, t0);
+    EXPECT_FALSE(assembler.take(t0 + milliseconds(19)));
+    EXPECT_EQ(assembler.take(t0 + milliseconds(20)),
+              std::vector<uint8_t>(part.begin(), part.end()));
+    EXPECT_FALSE(assembler.silenceDeadline());
+}
+
+struct CommandLine {
+    const char* name;
+    std::vector<std::string> args;
+    bool accepted;
+};
+
+const CommandLine kCommandLines[] = {
+    {"Empty", {}, true},
+    {"Everything",
+     {"--device-code", "2053", "--version", "12", "--baud", "9600", "--link", "/tmp/x", "--fault",
+      "late", "--fault-on", "3", "--late-ms", "50", "--command-delay-ms", "10", "--step-delay-ms",
+      "5"},
+     true},
+    {"UnknownOption", {"--colour", "red"}, false},
+    {"MissingValue", {"--baud"}, false},
+    {"NotANumber", {"--baud", "fast"}, false},
+    {"CodeTooLarge", {"--device-code", "65536"}, false},
+    {"UnknownFault", {"--fault", "fire"}, false},
+    {"FaultOnZero", {"--fault-on", "0"}, false},
+    {"Help", {"--help"}, false},
+};
+
+class SimCommandLine : public ::testing::TestWithParam<CommandLine> {};
+
+TEST_P(SimCommandLine, IsAcceptedOrRefused) {
+    std::string error;
+    const auto options = sim::ParseSimOptions(GetParam().args, error);
+    EXPECT_EQ(options.has_value(), GetParam().accepted) << error;
+    EXPECT_EQ(error.empty(), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, SimCommandLine, ::testing::ValuesIn(kCommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimCommandLine, EveryOptionLandsInItsField) {
+    std::string error;
+    const auto o = sim::ParseSimOptions(kCommandLines[1].args, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->model.deviceCode, 2053);
+    EXPECT_EQ(o->model.version, 12);
+    EXPECT_EQ(o->baudRate, 9600);
+    EXPECT_EQ(o->linkPath, "/tmp/x");
+    EXPECT_EQ(o->faults.fault, sim::Fault::LateBytes);
+    EXPECT_EQ(o->faults.onlyRequest, 3);
+    EXPECT_EQ(o->faults.lateBy, milliseconds(50));
+    EXPECT_EQ(o->model.commandDelay, milliseconds(10));
+    EXPECT_EQ(o->model.stepTestDelay, milliseconds(5));
+}
+
+// The program: prints its device, links it, serves, and ends cleanly on SIGTERM.
+TEST(DriveSimProgram, ServesItsPrintedDeviceUntilTerminated) {
+    EnsureCoreApplication();
+    const std::string link =
+        std::filesystem::temp_directory_path() / ("drive-sim-test-" + std::to_string(::getpid()));
+    QProcess program;
+    program.start(MORVEX_BINARY_DIR "/drive-sim",
+                  {"--device-code", "2050", "--link", QString::fromStdString(link)});
+    ASSERT_TRUE(program.waitForReadyRead(5000)) << "drive-sim did not start";
+    const std::string device = program.readLine().trimmed().toStdString();
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), device);
+    {
+        LibmodbusMaster master(link);
+        ASSERT_TRUE(master.connected()) << master.errorText();
+        std::array<uint16_t, 2> regs{};
+        EXPECT_EQ(modbus_read_registers(master.context(), 0, 2, regs.data()), 2);
+        EXPECT_EQ(regs, (std::array<uint16_t, 2>{2050, 100}));
+    }
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+}
+
+TEST(DriveSimProgram, RefusesABadCommandLine) {
+    EnsureCoreApplication();
+    QProcess program;
+    program.start(MORVEX_BINARY_DIR "/drive-sim", {"--fault", "fire"});
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(program.readAllStandardError().contains("--fault"));
+}
+
+} // namespace

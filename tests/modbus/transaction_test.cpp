@@ -1,0 +1,225 @@
+// The master's transactions over a real pseudo-terminal against the simulated drive: exact
+// frames on the wire, every result code from the drive's faults, and the refused requests.
+#include "modbus/modbus.h"
+#include "params/register_image.h"
+#include "platform/ui/event_wait.h"
+#include "support/drive_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using std::chrono::milliseconds;
+
+constexpr int32_t kUntouched = -12345; // never the result of a read (0..65535)
+
+void fillImage() {
+    MB_Data.fill(kUntouched);
+}
+
+bool imageUntouched() {
+    for (int32_t entry : MB_Data)
+        if (entry != kUntouched) return false;
+    return true;
+}
+
+Bytes received(int count) {
+    return {RXBuffer.begin(), RXBuffer.begin() + count};
+}
+
+class MasterOnDrive : public DriveTest {};
+
+TEST_F(MasterOnDrive, IdentificationReadIsByteExactBothWays) {
+    ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
+    const Bytes request{0x01, 0x03, 0x00, 0x00, 0x00, 0x02, 0xC4, 0x0B};
+    EXPECT_EQ(drive().requestLog(), std::vector<Bytes>{request});
+    EXPECT_EQ(ResponseLen, 9);
+    EXPECT_EQ(received(9), (Bytes{0x01, 0x03, 0x04, 0x08, 0x01, 0x00, 0x64, 0xA8, 0x78}));
+    EXPECT_EQ(MB_Data[0], 2049);
+    EXPECT_EQ(MB_Data[1], 100);
+}
+
+TEST_F(MasterOnDrive, ParameterReadFillsExactlyItsRange) {
+    fillImage();
+    ASSERT_EQ(MB_Read(1, 2, 90), kMbOk);
+    const Bytes request{0x01, 0x03, 0x00, 0x02, 0x00, 0x5A, 0x64, 0x31};
+    EXPECT_EQ(drive().requestLog(), std::vector<Bytes>{request});
+    EXPECT_EQ(ResponseLen, 185);
+    EXPECT_EQ(MB_Data[0], kUntouched);
+    EXPECT_EQ(MB_Data[1], kUntouched);
+    EXPECT_EQ(MB_Data[92], kUntouched);
+    EXPECT_EQ(MB_Data[36], 1);
+    for (int reg = 9; reg <= 91; ++reg) // past the live block, nothing moves
+        EXPECT_EQ(MB_Data[reg], drive().registerValue(reg)) << "register " << reg;
+}
+
+TEST_F(MasterOnDrive, ClearCounterWriteIsByteExactAndClears) {
+    drive().setRegister(5, 1234);
+    drive().setRegister(6, 2);
+    ASSERT_EQ(MB_WriteSigle(1, 23, 1), kMbOk);
+    const Bytes request{0x01, 0x06, 0x00, 0x17, 0x00, 0x01, 0xF8, 0x0E};
+    EXPECT_EQ(drive().requestLog(), std::vector<Bytes>{request});
+    EXPECT_EQ(received(8), request);
+    EXPECT_EQ(drive().registerValue(5), 0);
+    EXPECT_EQ(drive().registerValue(6), 0);
+}
+
+struct WrittenValue {
+    int value;
+    uint8_t high, low;
+    int32_t readBack;
+};
+
+class WrittenValues : public MasterOnDrive, public ::testing::WithParamInterface<WrittenValue> {};
+
+// Values go out as their low 16 bits and come back unsigned.
+TEST_P(WrittenValues, TravelAsLow16BitsAndReadBackUnsigned) {
+    const WrittenValue& c = GetParam();
+    ASSERT_EQ(MB_WriteSigle(1, 11, c.value), kMbOk);
+    const Bytes sent = drive().requestLog().at(0);
+    EXPECT_EQ(sent[4], c.high);
+    EXPECT_EQ(sent[5], c.low);
+    ASSERT_EQ(MB_Read(1, 11, 1), kMbOk);
+    EXPECT_EQ(MB_Data[11], c.readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modbus, WrittenValues,
+                         ::testing::Values(WrittenValue{-1, 0xFF, 0xFF, 65535},
+                                           WrittenValue{-5, 0xFF, 0xFB, 65531},
+                                           WrittenValue{70000, 0x11, 0x70, 4464},
+                                           WrittenValue{32768, 0x80, 0x00, 32768},
+                                           WrittenValue{4000, 0x0F, 0xA0, 4000}));
+
+enum class Op { Read, Write };
+
+struct FaultCase {
+    const char* name;
+    Op op;
+    sim::Fault fault;
+    int expected;
+    milliseconds lateBy{0};
+};
+
+// Time-out cases cost the full 1.0 s each; the others answer at once.
+const FaultCase kFaultCases[] = {
+    {"ReadWrongSlave", Op::Read, sim::Fault::WrongSlave, kMbWrongSlave},
+    {"ReadBadCrc", Op::Read, sim::Fault::BadCrc, kMbCrcMismatch},
+    {"ReadShortAnswer", Op::Read, sim::Fault::ShortAnswer, kMbWrongLength},
+    {"ReadSilence", Op::Read, sim::Fault::Silence, kMbWrongLength},
+    {"ReadLateWithinTimeout", Op::Read, sim::Fault::LateBytes, kMbOk, milliseconds(300)},
+    {"ReadUnaffectedByEchoFault", Op::Read, sim::Fault::DifferingEcho, kMbOk},
+    {"WriteEchoCrcDiffers", Op::Write, sim::Fault::BadCrc, kMbEchoDiffers},
+    {"WriteEchoValueDiffers", Op::Write, sim::Fault::DifferingEcho, kMbEchoDiffers},
+    {"WriteEchoFromOtherSlave", Op::Write, sim::Fault::WrongSlave, kMbEchoDiffers},
+    {"WriteEchoSevenBytes", Op::Write, sim::Fault::ShortAnswer, kMbEchoLength},
+    {"WriteLateWithinTimeout", Op::Write, sim::Fault::LateBytes, kMbOk, milliseconds(300)},
+};
+
+class FaultyDrive : public MasterOnDrive, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultyDrive, GivesItsResultCode) {
+    const FaultCase& c = GetParam();
+    drive().setFaultPlan({c.fault, 0, c.lateBy});
+    fillImage();
+    if (c.op == Op::Write) {
+        EXPECT_EQ(MB_WriteSigle(1, 11, 1234), c.expected);
+        EXPECT_TRUE(imageUntouched()); // a write never changes the image
+        return;
+    }
+    EXPECT_EQ(MB_Read(1, 0, 2), c.expected);
+    if (c.expected == kMbOk) {
+        EXPECT_EQ(MB_Data[0], 2049);
+        EXPECT_EQ(MB_Data[1], 100);
+    } else {
+        EXPECT_TRUE(imageUntouched());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modbus, FaultyDrive, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MasterOnDrive, FaultOnTheNthRequestStrikesOnlyThere) {
+    drive().setFaultPlan({sim::Fault::BadCrc, 2});
+    EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
+    EXPECT_EQ(MB_Read(1, 0, 2), kMbCrcMismatch);
+    EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
+}
+
+// Nothing flushes the input queue: an answer that came after its time-out is taken as the
+// answer to the next request of the same length.
+TEST_F(MasterOnDrive, LateAnswerBecomesTheNextAnswer) {
+    drive().setFaultPlan({sim::Fault::LateBytes, 1, milliseconds(1200)});
+    fillImage();
+    EXPECT_EQ(MB_Read(1, 0, 2), kMbWrongLength);
+    DelayWithEventProcessing(0.5);
+    EXPECT_EQ(MB_Read(1, 2, 2), kMbOk);
+    EXPECT_EQ(MB_Data[2], 2049); // identification values landed at registers 2 and 3
+    EXPECT_EQ(MB_Data[3], 100);
+}
+
+struct RefusedRead {
+    const char* name;
+    unsigned start;
+    unsigned count;
+};
+
+const RefusedRead kRefused[] = {
+    {"PastTheImage", 899, 2},
+    {"StartAtImageEnd", 900, 1},
+    {"AnswerLargerThanRxBuffer", 0, 198},
+    {"NoRegisters", 0, 0},
+    {"StartWrapsAround", 0xFFFFFFFFu, 2},
+    {"CountWrapsAround", 3, 0xFFFFFFFEu},
+};
+
+class RefusedReads : public MasterOnDrive, public ::testing::WithParamInterface<RefusedRead> {};
+
+TEST_P(RefusedReads, SendNothingAndWriteNothing) {
+    const RefusedRead& c = GetParam();
+    fillImage();
+    const auto txBefore = TXBuffer;
+    EXPECT_EQ(MB_Read(1, c.start, c.count), kMbBadRequest);
+    EXPECT_TRUE(imageUntouched());
+    EXPECT_EQ(TXBuffer, txBefore);
+    // A read that follows finds the line clean, and it is the only frame the drive saw.
+    ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
+    EXPECT_EQ(drive().requestLog().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modbus, RefusedReads, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MasterOnDrive, LargestReadFitsAtTheImageEnd) {
+    fillImage();
+    ASSERT_EQ(MB_Read(1, 800, 100), kMbOk);
+    EXPECT_EQ(ResponseLen, 205);
+    EXPECT_EQ(MB_Data[799], kUntouched);
+    for (int reg = 800; reg < 900; ++reg)
+        EXPECT_EQ(MB_Data[reg], drive().registerValue(reg));
+}
+
+class PacedDrive : public MasterOnDrive {
+protected:
+    sim::DriveSimOptions driveOptions() const override {
+        sim::DriveSimOptions options;
+        options.baudRate = 9600;
+        return options;
+    }
+};
+
+// 205 bytes at 9600 baud take 205 x 10 / 9600 s = 0.214 s on the line.
+TEST_F(PacedDrive, AnswerTakesItsLineTime) {
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(MB_Read(1, 100, 100), kMbOk);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(seconds, 0.2135);
+    EXPECT_LT(seconds, 0.9);
+}
+
+} // namespace
