@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,8 @@ QString LayoutPath();
 
 // Every menu and item of a menu bar, depth first.
 std::vector<QJsonObject> MenuEntries(const QJsonObject& menuBar);
+
+// The names of the program's callbacks, by the signature they have.
+const std::set<std::string>& ControlCallbackNames();
+const std::set<std::string>& PanelCallbackNames();
+const std::set<std::string>& MenuCallbackNames();

@@ -24,15 +24,6 @@ std::string str(const QJsonValue& v) {
     return v.toString().toStdString();
 }
 
-// The program's callbacks by the signature they have.
-const std::set<std::string> kControlCallbacks{
-    "quitCB",      "HelpCB",           "connect_CB",      "TIMERCB",         "updatemaker",
-    "DataAcq_CB",  "RestparametersCB", "SaveToDriver_CB", "LoadFromDisk_CB", "SaveToDisk_CB",
-    "ParaSet_CB1", "ParaSet_CB2",      "ParaSet_CB3",     "ParaSet_CB4",     "ParaSet_CB5",
-    "ParaSet_CB6", "iStepTest_CB",     "MotionTestCB",    "ClearPulCntCB"};
-const std::set<std::string> kPanelCallbacks{"panelCB"};
-const std::set<std::string> kMenuCallbacks{"SetLanguageEN", "SetLanguageDE", "Openwebsite"};
-
 struct Addressed {
     const char* window;
     int id;
@@ -216,18 +207,18 @@ TEST_F(LayoutFile, IdsAndConstantNamesAreUniqueOnEachWindow) {
 TEST_F(LayoutFile, EveryCallbackNameIsAProgramCallbackOfTheRightSignature) {
     for (const auto& [window, panel] : doc.windows) {
         if (panel.contains("callback")) {
-            EXPECT_TRUE(kPanelCallbacks.count(str(panel.value("callback")))) << window;
+            EXPECT_TRUE(PanelCallbackNames().count(str(panel.value("callback")))) << window;
         }
         for (const QJsonObject& c : doc.controls(window)) {
             if (!c.contains("callback")) continue;
-            EXPECT_TRUE(kControlCallbacks.count(str(c.value("callback"))))
+            EXPECT_TRUE(ControlCallbackNames().count(str(c.value("callback"))))
                 << window << "_" << str(c.value("constantName")) << ": "
                 << str(c.value("callback"));
         }
     }
     for (const QJsonObject& entry : MenuEntries(doc.menuBar(MENUBAR))) {
         if (!entry.contains("callback")) continue;
-        EXPECT_TRUE(kMenuCallbacks.count(str(entry.value("callback"))))
+        EXPECT_TRUE(MenuCallbackNames().count(str(entry.value("callback"))))
             << str(entry.value("constantName"));
     }
 }
