@@ -10,7 +10,7 @@ cmake --build build -j"$(nproc)" --target Vortana_Morvex drive-sim
 
 state=$(mktemp -d)
 trap 'kill "$sim_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
-build/drive-sim --baud 9600 --link "$state/drive" >"$state/sim.out" &
+build/drive-sim --baud 9600 >"$state/sim.out" &
 sim_pid=$!
 for _ in $(seq 50); do
     [ -s "$state/sim.out" ] && break
@@ -18,6 +18,6 @@ for _ in $(seq 50); do
 done
 device=$(head -n 1 "$state/sim.out")
 [ -n "$device" ] || { echo "drive-sim did not start" >&2; exit 1; }
-echo "Simulated drive started on $device (listed as the last port)."
+echo "Simulated drive started on $device; it is preselected in the port selector."
 
 VORTANA_MORVEX_PORTS="$device${VORTANA_MORVEX_PORTS:+:$VORTANA_MORVEX_PORTS}" build/Vortana_Morvex "$@"
