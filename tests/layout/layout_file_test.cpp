@@ -262,10 +262,9 @@ std::set<int> ringValues(const QJsonObject& c) {
     return values;
 }
 
-// An editable integer field must take exactly the values its register keeps: a wider range
-// lets the user enter a value that the drive receives cut; a narrower one cannot show what
-// the drive holds. A display only has to cover them.
-void expectIntegerField(const QJsonObject& c, Span need, const std::string& what) {
+// A field must show every value the display refresh can give it. A bit field gets only the
+// values of its width, and must take no others: the handler would cut them silently.
+void expectIntegerField(const QJsonObject& c, Span need, bool exact, const std::string& what) {
     SCOPED_TRACE(what);
     const std::string kind = str(c.value("kind"));
     if (kind == "ring") {
@@ -278,32 +277,32 @@ void expectIntegerField(const QJsonObject& c, Span need, const std::string& what
     ASSERT_EQ(kind, "numeric");
     EXPECT_EQ(str(c.value("dataType")), "int");
     const double lo = c.value("min").toDouble(), hi = c.value("max").toDouble();
-    if (c.value("indicator").toBool()) {
-        EXPECT_LE(lo, need.lo);
-        EXPECT_GE(hi, need.hi);
-    } else {
+    EXPECT_LE(lo, need.lo);
+    EXPECT_GE(hi, need.hi);
+    if (exact && !c.value("indicator").toBool()) {
         EXPECT_EQ(lo, need.lo);
         EXPECT_EQ(hi, need.hi);
     }
 }
 
-TEST_F(LayoutFile, PageFieldsHoldExactlyTheValuesOfTheirRegisters) {
+TEST_F(LayoutFile, PageFieldsShowEveryValueTheRefreshGivesThem) {
+    // Register fields show the image entry unchanged, which a parameter file can set to any
+    // 32-bit value; pairs are 32-bit values anyway.
     for (const PageField& f : PlainPageFields()) {
         const std::string window = "TAB" + std::to_string(f.page);
         const QJsonObject c = doc.control(window, f.ctrl);
         ASSERT_FALSE(c.isEmpty()) << window << " id " << f.ctrl;
-        expectIntegerField(c, f.pair ? kSigned32 : kUnsigned16,
-                           window + "_" + str(c.value("constantName")));
+        expectIntegerField(c, kSigned32, false, window + "_" + str(c.value("constantName")));
     }
     for (int ctrl : {TAB1_MODE_SELECT, TAB1_R84}) {
         ASSERT_NE(FindEditableField(1, ctrl), nullptr);
-        expectIntegerField(doc.control("TAB1", ctrl), kUnsigned16,
+        expectIntegerField(doc.control("TAB1", ctrl), kSigned32, false,
                            "TAB1 id " + std::to_string(ctrl));
     }
     for (auto fields : {Reg9Fields(), Reg10Fields()})
         for (const BitFieldCtrl& f : fields) {
             const Span bits{0, static_cast<double>((1 << f.width) - 1)};
-            expectIntegerField(doc.control("TAB1", f.ctrl), bits,
+            expectIntegerField(doc.control("TAB1", f.ctrl), bits, true,
                                "TAB1 id " + std::to_string(f.ctrl));
         }
 }
@@ -314,10 +313,12 @@ TEST_F(LayoutFile, LiveDisplaysShowTheFullRangeOfTheirConversion) {
         Span need;
         int precision; // real displays: decimals the scale needs; -1 for integer displays
     };
+    // The refresh also shows what a parameter file put into the image: register 4 unchanged,
+    // register 2 as an unsigned 32-bit number.
     const Display displays[] = {
-        {PANEL_LIVE_R2, {0, 655.35}, 2},   {PANEL_LIVE_R4, kUnsigned16, -1},
-        {PANEL_LIVE_R5_R6, kSigned32, -1}, {PANEL_LIVE_R7, kSigned16, -1},
-        {PANEL_LIVE_R8, kSigned16, -1},    {PANEL_DEVICE, kUnsigned16, -1},
+        {PANEL_LIVE_R2, {0, 42949672.95}, 2}, {PANEL_LIVE_R4, kSigned32, -1},
+        {PANEL_LIVE_R5_R6, kSigned32, -1},    {PANEL_LIVE_R7, kSigned16, -1},
+        {PANEL_LIVE_R8, kSigned16, -1},       {PANEL_DEVICE, kUnsigned16, -1},
         {PANEL_VERSION, {0, 6553.5}, 1},
     };
     for (const Display& d : displays) {
