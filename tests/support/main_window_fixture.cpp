@@ -71,6 +71,7 @@ int MainWindowTest::drivePort() {
     if (!m_drive) {
         m_drive = std::make_unique<InProcessDrive>(driveOptions());
         EXPECT_NE(m_drive->start(), 0) << m_drive->sim().errorText();
+        FillPortSelector(); // the selector offers the ports known when it is filled
     }
     return m_drive->port();
 }
