@@ -1,12 +1,94 @@
 #include "localization/control_section.h"
 
 #include "localization/flag_string.h"
-#include "localization/localize_errors.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
+
+// A single text of a section: its item name and the control's text it replaces.
+struct FixedText {
+    const char* item;
+    TextSlot slot;
+};
+
+// A numbered list of texts: the count item, the text item prefix ("ItemLabel_") and the slot.
+struct ItemList {
+    const char* countItem;
+    const char* prefix;
+    TextSlot slot;
+};
+
+// Where the flags of list items sit and how long the flag string must be.
+enum class FlagRule {
+    Exact,         // categories 2 to 5: exactly one flag per fixed text
+    SectionCounts, // rings, tabs: lists placed by the section's counts
+    GraphCounts,   // graphs: lists placed by the graph's own counts, flags cut to the section's
+};
+
+// The layout of a category's section: the fixed texts, then the lists, in flag order.
+struct SectionLayout {
+    std::vector<FixedText> texts;
+    std::vector<ItemList> lists;
+    FlagRule rule = FlagRule::Exact;
+};
+
+SectionLayout graphLayout(int version) {
+    if (version <= 100) {
+        return {{{"Label", TextSlot::Label},
+                 {"Xname", TextSlot::BottomXName},
+                 {"LYname", TextSlot::LeftYName},
+                 {"RYname", TextSlot::RightYName}},
+                {{"Xitems", "Xitem_", TextSlot::BottomXItem},
+                 {"LYitems", "LYitem_", TextSlot::LeftYItem},
+                 {"RYitems", "RYitem_", TextSlot::RightYItem}},
+                FlagRule::GraphCounts};
+    }
+    SectionLayout layout{{{"Label", TextSlot::Label},
+                          {"BXname", TextSlot::BottomXName},
+                          {"TXname", TextSlot::TopXName},
+                          {"LYname", TextSlot::LeftYName},
+                          {"RYname", TextSlot::RightYName}},
+                         {{"BXitems", "BXitem_", TextSlot::BottomXItem},
+                          {"TXitems", "TXitem_", TextSlot::TopXItem},
+                          {"LYitems", "LYitem_", TextSlot::LeftYItem},
+                          {"RYitems", "RYitem_", TextSlot::RightYItem}},
+                         FlagRule::GraphCounts};
+    if (version >= 102) layout.lists.push_back({"ANNOitems", "ANNOitem_", TextSlot::Annotation});
+    return layout;
+}
+
+// The section layout of a category; nullopt when no section is read. Strip charts, tables and
+// trees do not occur in our layouts and the UI layer has no texts for them.
+std::optional<SectionLayout> sectionLayout(int category, int version) {
+    switch (category) {
+    case CTRL_CAT_LABEL:
+        return SectionLayout{{{"Label", TextSlot::Label}}, {}, FlagRule::Exact};
+    case CTRL_CAT_TEXT:
+        return SectionLayout{
+            {{"Label", TextSlot::Label}, {"Default", TextSlot::Default}}, {}, FlagRule::Exact};
+    case CTRL_CAT_MESSAGE:
+        return SectionLayout{{{"Default", TextSlot::Default}}, {}, FlagRule::Exact};
+    case CTRL_CAT_ON_OFF:
+        return SectionLayout{
+            {{"Label", TextSlot::Label}, {"On", TextSlot::OnText}, {"Off", TextSlot::OffText}},
+            {},
+            FlagRule::Exact};
+    case CTRL_CAT_GRAPH:
+        return graphLayout(version);
+    case CTRL_CAT_RING:
+        return SectionLayout{{{"Label", TextSlot::Label}},
+                             {{"NumItemLabels", "ItemLabel_", TextSlot::ItemLabel},
+                              {"NumItemValues", "ItemVal_", TextSlot::ItemValue}},
+                             FlagRule::SectionCounts};
+    case CTRL_CAT_TAB:
+        return SectionLayout{
+            {}, {{"NumTabLabels", "TabLabel_", TextSlot::TabLabel}}, FlagRule::SectionCounts};
+    default:
+        return std::nullopt;
+    }
+}
 
 // One control section with the control it belongs to; collects the changes it gives.
 class SectionReader {
@@ -41,12 +123,11 @@ public:
             m_changes.push_back({slot, index, std::move(text)});
     }
 
-    // Takes numbered texts "<prefix><i>" for i < min(the control's count, limit), flag of
-    // item i at firstFlag + i.
-    void takeItems(int64_t firstFlag, const char* prefix, TextSlot slot, int64_t limit) {
-        const int64_t n = std::min<int64_t>(m_ctrl.count(slot), limit);
+    // Takes list items i < min(the control's count, limit), the flag of item i at firstFlag + i.
+    void takeItems(int64_t firstFlag, const ItemList& list, int64_t limit) {
+        const int64_t n = std::min<int64_t>(m_ctrl.count(list.slot), limit);
         for (int i = 0; i < n; ++i)
-            take(firstFlag + i, prefix + std::to_string(i), slot, i);
+            take(firstFlag + i, list.prefix + std::to_string(i), list.slot, i);
     }
 
     std::vector<TextChange> changes() && { return std::move(m_changes); }
@@ -59,98 +140,6 @@ private:
     std::vector<TextChange> m_changes;
 };
 
-using Changes = std::optional<std::vector<TextChange>>;
-
-// Categories 2 to 5: a fixed list of texts, one flag each, in this order.
-struct FixedText {
-    const char* item;
-    TextSlot slot;
-};
-
-Changes readFixed(SectionReader reader, std::initializer_list<FixedText> texts) {
-    if (reader.flagCount() != texts.size()) return std::nullopt;
-    int64_t flag = 0;
-    for (const FixedText& t : texts)
-        reader.take(flag++, t.item, t.slot);
-    return std::move(reader).changes();
-}
-
-Changes readRing(SectionReader reader) {
-    int64_t labels = 0;
-    int64_t values = 0;
-    if (!reader.count("NumItemLabels", &labels) || !reader.count("NumItemValues", &values))
-        return std::nullopt;
-    reader.take(0, "Label", TextSlot::Label);
-    reader.takeItems(1, "ItemLabel_", TextSlot::ItemLabel, labels);
-    reader.takeItems(1 + labels, "ItemVal_", TextSlot::ItemValue, values);
-    return std::move(reader).changes();
-}
-
-Changes readTab(SectionReader reader) {
-    int64_t labels = 0;
-    if (!reader.count("NumTabLabels", &labels)) return std::nullopt;
-    reader.takeItems(0, "TabLabel_", TextSlot::TabLabel, labels);
-    return std::move(reader).changes();
-}
-
-// An axis or annotation list of a graph: the section's count item, the text prefix, the slot.
-struct GraphItems {
-    const char* countItem;
-    const char* prefix;
-    TextSlot slot;
-};
-
-// Graph names come first in the flags, then the items of each list in order; item flags sit
-// where the graph's own item counts put them, and the flags are cut to the names plus the
-// section's counts.
-Changes readGraphLayout(SectionReader reader, std::initializer_list<FixedText> names,
-                        std::initializer_list<GraphItems> lists, const CtrlStock& ctrl) {
-    std::vector<int64_t> counts;
-    int64_t total = 0;
-    for (const GraphItems& list : lists) {
-        int64_t n = 0;
-        if (!reader.count(list.countItem, &n)) return std::nullopt;
-        counts.push_back(n);
-        total += n;
-    }
-    reader.cutFlags(static_cast<int64_t>(names.size()) + total);
-    int64_t flag = 0;
-    for (const FixedText& name : names)
-        reader.take(flag++, name.item, name.slot);
-    for (const GraphItems& list : lists) {
-        reader.takeItems(flag, list.prefix, list.slot, ctrl.count(list.slot));
-        flag += ctrl.count(list.slot);
-    }
-    return std::move(reader).changes();
-}
-
-Changes readGraph(SectionReader reader, const CtrlStock& ctrl, int version) {
-    if (version <= 100) {
-        return readGraphLayout(std::move(reader),
-                               {{"Label", TextSlot::Label},
-                                {"Xname", TextSlot::BottomXName},
-                                {"LYname", TextSlot::LeftYName},
-                                {"RYname", TextSlot::RightYName}},
-                               {{"Xitems", "Xitem_", TextSlot::BottomXItem},
-                                {"LYitems", "LYitem_", TextSlot::LeftYItem},
-                                {"RYitems", "RYitem_", TextSlot::RightYItem}},
-                               ctrl);
-    }
-    const std::initializer_list<FixedText> names = {{"Label", TextSlot::Label},
-                                                    {"BXname", TextSlot::BottomXName},
-                                                    {"TXname", TextSlot::TopXName},
-                                                    {"LYname", TextSlot::LeftYName},
-                                                    {"RYname", TextSlot::RightYName}};
-    const GraphItems bx{"BXitems", "BXitem_", TextSlot::BottomXItem};
-    const GraphItems tx{"TXitems", "TXitem_", TextSlot::TopXItem};
-    const GraphItems ly{"LYitems", "LYitem_", TextSlot::LeftYItem};
-    const GraphItems ry{"RYitems", "RYitem_", TextSlot::RightYItem};
-    if (version == 101) return readGraphLayout(std::move(reader), names, {bx, tx, ly, ry}, ctrl);
-    return readGraphLayout(std::move(reader), names,
-                           {bx, tx, ly, ry, {"ANNOitems", "ANNOitem_", TextSlot::Annotation}},
-                           ctrl);
-}
-
 bool typeMatches(const IniText& ini, const std::string& section, int category) {
     int type = 0;
     return Ini_GetInt(ini, section, "Type", &type) == 1 && type == category;
@@ -161,29 +150,47 @@ bool typeMatches(const IniText& ini, const std::string& section, int category) {
 std::optional<std::vector<TextChange>> ReadControlSection(const IniText& ini,
                                                           const std::string& section,
                                                           const CtrlStock& ctrl, int version) {
-    if (!typeMatches(ini, section, ctrl.category)) return std::nullopt;
+    const std::optional<SectionLayout> layout = sectionLayout(ctrl.category, version);
+    if (!layout || !typeMatches(ini, section, ctrl.category)) return std::nullopt;
     SectionReader reader(ini, section, ctrl);
-    switch (ctrl.category) {
-    case CTRL_CAT_LABEL:
-        return readFixed(std::move(reader), {{"Label", TextSlot::Label}});
-    case CTRL_CAT_TEXT:
-        return readFixed(std::move(reader),
-                         {{"Label", TextSlot::Label}, {"Default", TextSlot::Default}});
-    case CTRL_CAT_MESSAGE:
-        return readFixed(std::move(reader), {{"Default", TextSlot::Default}});
-    case CTRL_CAT_ON_OFF:
-        return readFixed(
-            std::move(reader),
-            {{"Label", TextSlot::Label}, {"On", TextSlot::OnText}, {"Off", TextSlot::OffText}});
-    case CTRL_CAT_GRAPH:
-        return readGraph(std::move(reader), ctrl, version);
-    case CTRL_CAT_RING:
-        return readRing(std::move(reader));
-    case CTRL_CAT_TAB:
-        return readTab(std::move(reader));
-    default:
-        // No texts (category 1); strip charts, tables and trees do not occur in our layouts
-        // and the UI layer has no texts for them: they keep what they show.
+    if (layout->rule == FlagRule::Exact && reader.flagCount() != layout->texts.size())
         return std::nullopt;
+
+    std::vector<int64_t> counts;
+    int64_t countSum = 0;
+    for (const ItemList& list : layout->lists) {
+        int64_t n = 0;
+        if (!reader.count(list.countItem, &n)) return std::nullopt;
+        counts.push_back(n);
+        countSum += n;
     }
+    const auto fixedCount = static_cast<int64_t>(layout->texts.size());
+    if (layout->rule == FlagRule::GraphCounts) reader.cutFlags(fixedCount + countSum);
+
+    int64_t flag = 0;
+    for (const FixedText& text : layout->texts)
+        reader.take(flag++, text.item, text.slot);
+    for (std::size_t i = 0; i < layout->lists.size(); ++i) {
+        const ItemList& list = layout->lists[i];
+        const bool byGraph = layout->rule == FlagRule::GraphCounts;
+        reader.takeItems(flag, list, byGraph ? ctrl.count(list.slot) : counts[i]);
+        flag += byGraph ? ctrl.count(list.slot) : counts[i];
+    }
+    return std::move(reader).changes();
+}
+
+std::optional<SectionSchema> ControlSectionSchema(const CtrlStock& ctrl, int version) {
+    const std::optional<SectionLayout> layout = sectionLayout(ctrl.category, version);
+    if (!layout) return std::nullopt;
+    SectionSchema schema;
+    schema.type = ctrl.category;
+    for (const FixedText& text : layout->texts)
+        schema.texts.push_back({text.item, text.slot, 0});
+    for (const ItemList& list : layout->lists) {
+        const int n = ctrl.count(list.slot);
+        schema.counts.emplace_back(list.countItem, n);
+        for (int i = 0; i < n; ++i)
+            schema.texts.push_back({list.prefix + std::to_string(i), list.slot, i});
+    }
+    return schema;
 }

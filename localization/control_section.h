@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr int kTextSlotCount = static_cast<int>(TextSlot::Annotation) + 1;
@@ -30,6 +31,25 @@ struct TextChange {
 
     bool operator==(const TextChange&) const = default;
 };
+
+// A text of a control section as written for the control: its item name and its place.
+struct SectionText {
+    std::string item;
+    TextSlot slot = TextSlot::Label;
+    int index = 0;
+};
+
+// The section a language file holds for a control when written for it: "Type", the count
+// items with the control's own numbers, and one text per flag, in flag order.
+struct SectionSchema {
+    int type = 0;
+    std::vector<std::pair<std::string, int>> counts;
+    std::vector<SectionText> texts;
+};
+
+// The schema for a control; nullopt for controls that have no section (category 1, and the
+// categories whose texts the UI layer does not have).
+std::optional<SectionSchema> ControlSectionSchema(const CtrlStock& ctrl, int version);
 
 // The texts the control's section `section` replaces. nullopt when the control keeps all its
 // texts: section missing, "Type" missing or not the control's category, "Flags" of another

@@ -114,6 +114,14 @@ const std::string* IniText::findValue(std::string_view section, std::string_view
     return it == found->index.end() ? nullptr : &found->items[it->second].value;
 }
 
+std::vector<std::string> IniText::sectionNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_sections.size());
+    for (const Section& section : m_sections)
+        names.push_back(section.name);
+    return names;
+}
+
 namespace {
 
 struct FileCloser {

@@ -19,6 +19,8 @@ public:
     // The item's value with its " Line" parts joined and its quotes removed, not yet decoded;
     // nullptr when the section or the item is missing.
     const std::string* findValue(std::string_view section, std::string_view item) const;
+    // The names of all sections in file order, repeated names included.
+    std::vector<std::string> sectionNames() const;
 
 private:
     struct Item {

@@ -2,6 +2,7 @@
 
 #include "localization/flag_string.h"
 #include "localization/localize_errors.h"
+#include "localization/window_stock.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_texts.h"
 
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The menu bar itself, as opposed to one of its menus or items.
-constexpr int kMenuBarItself = 0;
 
 struct NameChange {
     int id = 0;
@@ -25,7 +23,7 @@ struct NameChange {
 int readMenuNodes(const IniText& ini, const std::string& parentSection,
                   const std::vector<MenuNode>& nodes, std::vector<NameChange>* changes) {
     for (const MenuNode& node : nodes) {
-        const std::string section = parentSection + "_" + node.constantName;
+        const std::string section = ChildSectionName(parentSection, node.constantName);
         std::vector<uint8_t> flags;
         if (Ini_GetData(ini, section, "Flags", &flags) != 1 || flags.size() != 1)
             return LOCE_INVALID_FILE;
@@ -45,7 +43,7 @@ int readMenuNodes(const IniText& ini, const std::string& parentSection,
 
 int LocalizeMenuBarWith(int menuBar, const IniText& ini, const LangHeader& header) {
     std::string barName;
-    const int found = GetMenuBarAttribute(menuBar, kMenuBarItself, ATTR_CONSTANT_NAME, &barName);
+    const int found = GetMenuBarConstantName(menuBar, &barName);
     if (found < 0) return found;
     std::vector<NameChange> changes;
     const int result = readMenuNodes(ini, barName, GetMenuBarTree(menuBar), &changes);

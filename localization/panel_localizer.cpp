@@ -4,10 +4,10 @@
 #include "localization/flag_string.h"
 #include "localization/localize_errors.h"
 #include "localization/menu_localizer.h"
+#include "localization/window_stock.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_texts.h"
 
-#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,17 +19,6 @@ struct CtrlPlan {
     int ctrl = 0;
     std::vector<TextChange> changes;
 };
-
-CtrlStock takeStock(int panel, int ctrl) {
-    CtrlStock stock;
-    stock.id = ctrl;
-    GetCtrlAttribute(panel, ctrl, ATTR_CONSTANT_NAME, &stock.constantName);
-    stock.category = GetCtrlCategory(panel, ctrl);
-    for (int slot = 0; slot < kTextSlotCount; ++slot)
-        stock.counts[slot] =
-            std::max(0, GetCtrlTextCount(panel, ctrl, static_cast<TextSlot>(slot)));
-    return stock;
-}
 
 // The window section: "Flags" of exactly one byte, "Title" when that flag is v. Returns 0
 // (with the title to set, if any) or LOCE_INVALID_FILE.
@@ -49,8 +38,8 @@ std::vector<CtrlPlan> readControls(int panel, const std::string& panelName, cons
                                    int version) {
     std::vector<CtrlPlan> plans;
     for (int ctrl : GetPanelControls(panel)) {
-        const CtrlStock stock = takeStock(panel, ctrl);
-        const std::string section = panelName + "_" + stock.constantName;
+        const CtrlStock stock = TakeCtrlStock(panel, ctrl);
+        const std::string section = ChildSectionName(panelName, stock.constantName);
         std::optional<std::vector<TextChange>> changes =
             ReadControlSection(ini, section, stock, version);
         if (changes && !changes->empty()) plans.push_back({ctrl, std::move(*changes)});

@@ -62,6 +62,8 @@ struct SectionCase {
     std::string section; // items of section [P_C]
     Changes expected;
     int version = 102;
+
+    friend void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ControlSectionTest : public testing::TestWithParam<SectionCase> {};
@@ -221,5 +223,68 @@ INSTANTIATE_TEST_SUITE_P(
                     SectionCase{"malformed axis count", kGraph,
                                 "Type = 6\nLYitems = many\n" + flags("vvvvv") + kGraphNames,
                                 kKeepsAll}));
+
+// ---- the section written for a control reads back as every text of the control ------------
+
+struct SchemaCase {
+    const char* what;
+    CtrlStock ctrl;
+    int version;
+    friend void PrintTo(const SchemaCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ControlSectionSchemaTest : public testing::TestWithParam<SchemaCase> {};
+
+TEST_P(ControlSectionSchemaTest, WrittenSectionReadsBackAsEveryTextOfTheControl) {
+    const SchemaCase& c = GetParam();
+    const std::optional<SectionSchema> schema = ControlSectionSchema(c.ctrl, c.version);
+    ASSERT_TRUE(schema) << c.what;
+    EXPECT_EQ(schema->type, c.ctrl.category);
+    std::string section = "[P_C]\nType = " + std::to_string(schema->type) + "\n";
+    for (const auto& [item, count] : schema->counts)
+        section += item + " = " + std::to_string(count) + "\n";
+    section += flags(std::string(schema->texts.size(), 'v'));
+    std::vector<TextChange> expected;
+    for (const SectionText& t : schema->texts) {
+        section += t.item + " = \"text of " + t.item + "\"\n";
+        if (t.index < c.ctrl.count(t.slot))
+            expected.push_back({t.slot, t.index, "text of " + t.item});
+    }
+    IniText ini;
+    ini.parse(section);
+    EXPECT_EQ(ReadControlSection(ini, "P_C", c.ctrl, c.version), expected) << c.what;
+    int texts = 0;
+    for (int slot = 0; slot < kTextSlotCount; ++slot)
+        texts += c.ctrl.counts[slot];
+    EXPECT_EQ(expected.size(), static_cast<std::size_t>(texts)) << c.what << ": a text is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categories, ControlSectionSchemaTest,
+    testing::Values(
+        SchemaCase{"numeric", kNumeric, 102}, SchemaCase{"text field", kTextField, 102},
+        SchemaCase{"message", kMessage, 102}, SchemaCase{"switch", kSwitch, 102},
+        SchemaCase{"ring", kRing, 102}, SchemaCase{"ring with text values", kTextRing, 102},
+        SchemaCase{"tab", kTab, 102}, SchemaCase{"graph", kGraph, 102},
+        SchemaCase{"graph with items", kGraphWithItems, 102},
+        SchemaCase{"graph with items, version 101",
+                   control(CTRL_CAT_GRAPH, {{S::Label, 1}, {S::BottomXItem, 2}}), 101},
+        SchemaCase{"graph, version 100",
+                   control(CTRL_CAT_GRAPH, {{S::Label, 1}, {S::BottomXName, 1}, {S::LeftYItem, 2}}),
+                   100}));
+
+TEST(ControlSectionSchemaTest, RingSchemaNamesItsCountsAndItems) {
+    const std::optional<SectionSchema> schema = ControlSectionSchema(kRing, 102);
+    ASSERT_TRUE(schema);
+    EXPECT_EQ(schema->type, CTRL_CAT_RING);
+    EXPECT_EQ(schema->counts, (std::vector<std::pair<std::string, int>>{{"NumItemLabels", 3},
+                                                                        {"NumItemValues", 0}}));
+    std::vector<std::string> items;
+    for (const SectionText& t : schema->texts)
+        items.push_back(t.item);
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"Label", "ItemLabel_0", "ItemLabel_1", "ItemLabel_2"}));
+    EXPECT_FALSE(ControlSectionSchema(control(CTRL_CAT_NO_TEXT, {}), 102));
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ constexpr uint8_t u = kFlagNotFromFile;
 struct FlagCase {
     std::string text;
     Flags flags;
+
+    friend void PrintTo(const FlagCase& c, std::ostream* os) {
+        *os << testing::PrintToString(c.text);
+    }
 };
 
 class FlagStringTest : public testing::TestWithParam<FlagCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ struct SplitCase {
     const char* what;
     std::string bytes;
     std::vector<std::string> lines;
+
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SplitIniLinesTest : public testing::TestWithParam<SplitCase> {};
@@ -52,6 +56,8 @@ struct LineCase {
     IniLineKind kind;
     std::string name;
     std::string value;
+
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ParseIniLineTest : public testing::TestWithParam<LineCase> {};

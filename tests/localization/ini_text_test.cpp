@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ struct NameCase {
     const char* item;
     bool sectionFound;
     bool itemFound;
+
+    friend void PrintTo(const NameCase& c, std::ostream* os) {
+        *os << c.section << " / " << c.item;
+    }
 };
 
 class IniNamesTest : public testing::TestWithParam<NameCase> {};
@@ -103,6 +109,8 @@ struct ValueCase {
     const char* what;
     std::string line;
     std::optional<std::string> text; // decoded text of item "Label", nullopt = missing
+
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class IniValueTest : public testing::TestWithParam<ValueCase> {};
@@ -139,6 +147,10 @@ struct IntItemCase {
     std::string value;
     int result;
     int number;
+
+    friend void PrintTo(const IntItemCase& c, std::ostream* os) {
+        *os << testing::PrintToString(c.value);
+    }
 };
 
 class IniGetIntTest : public testing::TestWithParam<IntItemCase> {};
@@ -176,6 +188,10 @@ TEST(IniTextTest, MissingSectionOrItemReadsAsMissing) {
 struct DataCase {
     std::string value;
     std::vector<uint8_t> flags;
+
+    friend void PrintTo(const DataCase& c, std::ostream* os) {
+        *os << testing::PrintToString(c.value);
+    }
 };
 
 class IniGetDataTest : public testing::TestWithParam<DataCase> {};
@@ -203,6 +219,8 @@ struct PartCase {
     const char* what;
     std::string items;
     std::vector<std::pair<std::string, std::optional<std::string>>> expected;
+
+    friend void PrintTo(const PartCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class IniLinePartsTest : public testing::TestWithParam<PartCase> {};

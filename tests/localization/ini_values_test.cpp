@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -12,6 +14,10 @@ namespace {
 struct IntCase {
     std::string value;
     std::optional<int32_t> expected;
+
+    friend void PrintTo(const IntCase& c, std::ostream* os) {
+        *os << testing::PrintToString(c.value);
+    }
 };
 
 class ParseIniIntTest : public testing::TestWithParam<IntCase> {};
@@ -42,6 +48,8 @@ struct TextCase {
     const char* what;
     std::string value;
     std::string text;
+
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class DecodeIniTextTest : public testing::TestWithParam<TextCase> {};
@@ -87,6 +95,10 @@ TEST(EncodeIniTextTest, WritesTheEscapesLanguageFilesUse) {
 struct QuoteCase {
     std::string value;
     std::string stripped;
+
+    friend void PrintTo(const QuoteCase& c, std::ostream* os) {
+        *os << testing::PrintToString(c.value);
+    }
 };
 
 class StripIniQuotesTest : public testing::TestWithParam<QuoteCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct CutCase {
     const char* what;
     std::string value;
     std::vector<std::string> parts;
+
+    friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SplitIniValueTest : public testing::TestWithParam<CutCase> {};
