@@ -7,7 +7,8 @@
 // - Setting a value or attribute from code runs no callback.
 // - Events reach callbacks one at a time on the one thread; they can also be delivered inside
 //   DelayWithEventProcessing.
-// - While a message, confirmation or file-selection popup is open, timer ticks are held back.
+// - While a message, confirmation or file-selection popup is open, timer ticks are held back
+//   (dropped; the timer's next interval brings the next tick once it is closed).
 #pragma once
 
 #include <cstdint>
@@ -113,12 +114,15 @@ void QuitUserInterface(int code);
 int LoadPanel(int parentPanel, const char* fileName, int resourceId);
 // Loads menu bar resourceId and attaches it to panel. Returns a handle or < 0.
 int LoadMenuBar(int panel, const char* fileName, int resourceId);
+// Why the last LoadPanel/LoadMenuBar failed (file, place and problem); empty after a success.
+std::string GetLastLoadError();
 int DisplayPanel(int panel);
 int HidePanel(int panel);
 // Destroys the panel with its tab pages and menu bar.
 int DiscardPanel(int panel);
-// Shows panel as a modal popup over the main window until RemovePopup.
+// Shows panel as a modal popup over the main window until RemovePopup. Timer ticks go on.
 int InstallPopup(int panel);
+// Takes the popup down again (the panel stays loaded); panel 0: the one installed last.
 int RemovePopup(int panel);
 // The panel handle of page `index` (0-based) of tab control ctrl.
 int GetPanelHandleFromTabPage(int panel, int ctrl, int index, int* pageHandle);
@@ -144,6 +148,7 @@ int SetCtrlVal(int panel, int ctrl, double value);
 int SetCtrlVal(int panel, int ctrl, const char* value); // text messages and text fields
 int GetCtrlVal(int panel, int ctrl, int* value);
 int GetCtrlVal(int panel, int ctrl, double* value);
+int GetCtrlVal(int panel, int ctrl, std::string* value); // text messages and text fields
 int SetCtrlAttribute(int panel, int ctrl, int attribute, int value);
 int SetCtrlAttribute(int panel, int ctrl, int attribute, double value);
 int SetCtrlAttribute(int panel, int ctrl, int attribute, const char* value);

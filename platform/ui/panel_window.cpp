@@ -1,0 +1,36 @@
+#include "platform/ui/panel_window.h"
+
+#include "platform/ui/ui_registry.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace ui {
+
+PanelWindow::PanelWindow(int handle, bool isPage, QWidget* parent)
+    : QWidget(parent), m_handle(handle), m_layout(new QVBoxLayout(this)), m_grid(new QGridLayout) {
+    const int margin = isPage ? 10 : 12;
+    m_layout->setContentsMargins(margin, margin, margin, margin);
+    m_layout->setSpacing(10);
+    m_grid->setHorizontalSpacing(14);
+    m_grid->setVerticalSpacing(10);
+    m_layout->addLayout(m_grid, 1);
+}
+
+PanelWindow::~PanelWindow() {
+    // Also when Qt deletes the window with its parent: its handle must not outlive it.
+    forgetPanel(m_handle);
+}
+
+void PanelWindow::setMenuBar(QMenuBar* bar) {
+    m_layout->setMenuBar(bar);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (onCloseRequest) onCloseRequest();
+}
+
+} // namespace ui

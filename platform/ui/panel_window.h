@@ -1,0 +1,35 @@
+// The widget of a panel: an optional menu bar above a grid of controls. Its close box does not
+// close it; it asks the panel's callback (EVENT_CLOSE), which decides.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QGridLayout;
+class QMenuBar;
+class QVBoxLayout;
+
+namespace ui {
+
+class PanelWindow : public QWidget {
+public:
+    PanelWindow(int handle, bool isPage, QWidget* parent = nullptr);
+    ~PanelWindow() override;
+
+    int handle() const { return m_handle; }
+    QGridLayout* grid() const { return m_grid; }
+    // Shows bar above the grid; the window takes it over.
+    void setMenuBar(QMenuBar* bar);
+    std::function<void()> onCloseRequest;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int m_handle;
+    QVBoxLayout* m_layout;
+    QGridLayout* m_grid;
+};
+
+} // namespace ui

@@ -1,0 +1,125 @@
+// Message, confirmation and file-selection popups: answered by the popup handler when one is
+// set (tests), otherwise real modal dialogs. Timer ticks are held back while one is open.
+#include "platform/ui/control.h"
+#include "platform/ui/event_dispatch.h"
+#include "platform/ui/ui_registry.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace ui;
+
+namespace {
+
+PopupHandler g_handler;
+
+bool guiReady() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QWidget* popupParent() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : mainWindow();
+}
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8 ? utf8 : "");
+}
+
+PopupRequest textRequest(PopupKind kind, const char* title, const char* message) {
+    PopupRequest request;
+    request.kind = kind;
+    request.title = title ? title : "";
+    request.text = message ? message : "";
+    return request;
+}
+
+// "datafile (*.qxcfg);;All files (*)": the pattern, described by the type list's name when it
+// gives one; patterns in the type list become filters of their own.
+QString fileFilter(const QString& fileSpec, const QString& typeList) {
+    QString description = fileSpec;
+    QStringList filters, patterns;
+    for (const QString& entry : typeList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString type = entry.trimmed();
+        if (type.contains(QLatin1Char('*'))) {
+            patterns << type;
+        } else if (!type.isEmpty()) {
+            description = type;
+        }
+    }
+    if (!fileSpec.isEmpty()) filters << QStringLiteral("%1 (%2)").arg(description, fileSpec);
+    for (const QString& pattern : patterns) {
+        if (pattern != fileSpec) filters << QStringLiteral("%1 (%1)").arg(pattern);
+    }
+    filters << QStringLiteral("All files (*)");
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString askForFile(const PopupRequest& request, const QString& typeList) {
+    const QString title = QString::fromStdString(request.title);
+    QString directory = QString::fromStdString(request.directory);
+    if (!QFileInfo(directory).isDir()) directory.clear();
+    const QString filter = fileFilter(QString::fromStdString(request.fileSpec), typeList);
+    if (request.buttonMode == VAL_SAVE_BUTTON) {
+        return QFileDialog::getSaveFileName(popupParent(), title, directory, filter);
+    }
+    return QFileDialog::getOpenFileName(popupParent(), title, directory, filter);
+}
+
+} // namespace
+
+void SetPopupHandler(PopupHandler handler) {
+    g_handler = std::move(handler);
+}
+
+int MessagePopup(const char* title, const char* message) {
+    const PopupRequest request = textRequest(PopupKind::Message, title, message);
+    const ModalPopupScope open;
+    if (g_handler) {
+        g_handler(request);
+        return UIE_NO_ERROR;
+    }
+    if (!guiReady()) return UIE_NOT_INITIALIZED;
+    QMessageBox box(QMessageBox::Information, text(title), text(message), QMessageBox::Ok,
+                    popupParent());
+    box.exec();
+    return UIE_NO_ERROR;
+}
+
+int ConfirmPopup(const char* title, const char* message) {
+    const PopupRequest request = textRequest(PopupKind::Confirm, title, message);
+    const ModalPopupScope open;
+    if (g_handler) return g_handler(request).confirm != 0 ? 1 : 0;
+    if (!guiReady()) return UIE_NOT_INITIALIZED;
+    const auto answer = QMessageBox::question(popupParent(), text(title), text(message),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes ? 1 : 0;
+}
+
+int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
+                    const char* fileTypeList, const char* title, int buttonMode,
+                    int /*restrictDirectory*/, int /*restrictExtension*/, int /*allowCancel*/,
+                    int /*allowMakeDirectory*/, char* pathOut, int pathSize) {
+    PopupRequest request;
+    request.kind = PopupKind::FileSelect;
+    request.title = title ? title : "";
+    request.directory = defaultDirectory ? defaultDirectory : "";
+    request.fileSpec = defaultFileSpec ? defaultFileSpec : "";
+    request.buttonMode = buttonMode;
+    copyToBuffer(std::string(), pathOut, pathSize);
+    const ModalPopupScope open;
+    QString path;
+    if (g_handler) {
+        path = QString::fromStdString(g_handler(request).path);
+    } else if (guiReady()) {
+        path = askForFile(request, text(fileTypeList));
+    } else {
+        return UIE_NOT_INITIALIZED;
+    }
+    if (path.isEmpty()) return 0;
+    copyToBuffer(path.toStdString(), pathOut, pathSize);
+    return QFileInfo::exists(path) ? 1 : 2; // an existing file, or a new one
+}

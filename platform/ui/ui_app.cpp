@@ -1,0 +1,84 @@
+// The application object, the event loop and the desktop's default viewer.
+#include "platform/ui/ui_runtime.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QStyleFactory>
+#include <QUrl>
+#include <string>
+#include <vector>
+
+namespace {
+
+// QApplication keeps references to argc and argv for its whole life.
+int g_argc = 0;
+std::vector<std::string> g_arguments;
+std::vector<char*> g_argv;
+bool g_quitRequested = false;
+int g_quitCode = 0;
+
+// Without any display, creating the application would abort the process; report it instead.
+bool displayAvailable() {
+#if defined(Q_OS_LINUX)
+    for (const std::string& argument : g_arguments) {
+        if (argument == "-platform") return true;
+    }
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+void keepArguments(int argc, char** argv) {
+    g_arguments.clear();
+    for (int i = 0; argv && i < argc; ++i)
+        g_arguments.emplace_back(argv[i] ? argv[i] : "");
+    if (g_arguments.empty()) g_arguments.emplace_back("Vortana_Morvex");
+    g_argv.clear();
+    for (std::string& argument : g_arguments)
+        g_argv.push_back(argument.data());
+    g_argv.push_back(nullptr);
+    g_argc = static_cast<int>(g_arguments.size());
+}
+
+} // namespace
+
+int InitUserInterface(int argc, char** argv) {
+    if (QCoreApplication::instance()) {
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) ? UIE_NO_ERROR
+                                                                         : UIE_NOT_INITIALIZED;
+    }
+    keepArguments(argc, argv);
+    if (!displayAvailable()) return UIE_NOT_INITIALIZED;
+    // Never deleted: windows and timers of the layer may live until the process ends.
+    new QApplication(g_argc, g_argv.data());
+    QApplication::setQuitOnLastWindowClosed(false); // only QuitUserInterface ends the loop
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(style);
+    }
+    return UIE_NO_ERROR;
+}
+
+int RunUserInterface() {
+    if (!QCoreApplication::instance()) return UIE_NOT_INITIALIZED;
+    int code = g_quitCode;
+    if (!g_quitRequested) code = QCoreApplication::exec();
+    g_quitRequested = false;
+    g_quitCode = 0;
+    return code;
+}
+
+void QuitUserInterface(int code) {
+    // Remembered for a RunUserInterface that has not started yet; ends a running one.
+    g_quitRequested = true;
+    g_quitCode = code;
+    QCoreApplication::exit(code);
+}
+
+int OpenDocumentInDefaultViewer(const char* address, int /*displayMode*/) {
+    if (!address || !*address) return UIE_FILE_NOT_FOUND;
+    const QUrl url = QUrl::fromUserInput(QString::fromUtf8(address));
+    return url.isValid() && QDesktopServices::openUrl(url) ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
+}
