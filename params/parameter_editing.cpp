@@ -1,0 +1,199 @@
+#include "params/parameter_editing.h"
+
+#include "app/control_ids.h"
+#include "link/bus_rule.h"
+#include "link/comm_error.h"
+#include "link/link_flags.h"
+#include "modbus/modbus.h"
+#include "params/display_refresh.h"
+#include "params/page_fields.h"
+#include "params/register_image.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <array>
+#include <optional>
+#include <span>
+
+namespace {
+
+// How the value of a committed field becomes what is sent.
+enum class Composition {
+    Plain,       // the field's low 16 bits
+    Pair,        // the field as signed 32 bits: low word to reg, high word to reg + 1
+    Reg9Bits,    // the field inserted into Reg9Cache at its bits
+    Reg10Fields, // all five register-10 fields inserted into Reg10Cache
+};
+
+struct EditTarget {
+    int reg;
+    Composition how;
+    const BitFieldCtrl* bits = nullptr; // Reg9Bits only
+};
+
+struct RegisterWrite {
+    int reg;
+    int value;
+};
+
+// The writes of one commit, in order: one, or two for a pair.
+struct EditWrites {
+    std::array<RegisterWrite, 2> writes{};
+    int count = 0;
+    std::span<const RegisterWrite> all() const { return {writes.data(), size_t(count)}; }
+};
+
+// One member of the handler family: its map, its follow-up and its order of release and report.
+struct PageEditor {
+    std::optional<EditTarget> (*target)(int ctrl); // nullopt: the field is not handled
+    bool readBack;
+    void (*followUp)(int panel, int ctrl, int reg); // after a successful read-back
+    bool releaseBeforeReport;
+};
+
+// The arguments of a handler call, to repeat it when the bus is held.
+struct HandlerCall {
+    CtrlCallbackPtr handler;
+    int panel, control, event;
+    void* data;
+    int data1, data2;
+    void repeat() const { handler(panel, control, event, data, data1, data2); }
+};
+
+int fieldValue(int panel, int ctrl) {
+    int value = 0;
+    GetCtrlVal(panel, ctrl, &value);
+    return value;
+}
+
+// ---- maps -------------------------------------------------------------------------------
+
+std::optional<EditTarget> page1Target(int ctrl) {
+    if (const PageField* f = FindEditableField(1, ctrl))
+        return EditTarget{f->reg, Composition::Plain};
+    if (const BitFieldCtrl* f = FindReg9Field(ctrl)) return EditTarget{9, Composition::Reg9Bits, f};
+    // Every other control that reaches page 1's handler sends register 10.
+    return EditTarget{10, Composition::Reg10Fields};
+}
+
+template <int Page> std::optional<EditTarget> plainTarget(int ctrl) {
+    const PageField* f = FindEditableField(Page, ctrl);
+    if (!f || f->pair) return std::nullopt;
+    return EditTarget{f->reg, Composition::Plain};
+}
+
+std::optional<EditTarget> page6Target(int ctrl) {
+    const PageField* f = FindEditableField(6, ctrl);
+    if (!f) return std::nullopt;
+    return EditTarget{f->reg, f->pair ? Composition::Pair : Composition::Plain};
+}
+
+// ---- composition ------------------------------------------------------------------------
+
+EditWrites single(int reg, int32_t value) {
+    return {{RegisterWrite{reg, value}}, 1};
+}
+
+int32_t composeReg10(int panel) {
+    for (const BitFieldCtrl& f : Reg10Fields())
+        Reg10Cache = InsertBitField(Reg10Cache, f.position, f.width, fieldValue(panel, f.ctrl));
+    return Reg10Cache;
+}
+
+// Reads the field(s) and updates a bit-field cache before anything is sent.
+EditWrites compose(int panel, int ctrl, const EditTarget& t) {
+    switch (t.how) {
+    case Composition::Plain:
+        return single(t.reg, fieldValue(panel, ctrl));
+    case Composition::Pair: {
+        const PairWords words = SplitPair(fieldValue(panel, ctrl));
+        return {{RegisterWrite{t.reg, words.low}, RegisterWrite{t.reg + 1, words.high}}, 2};
+    }
+    case Composition::Reg9Bits:
+        Reg9Cache =
+            InsertBitField(Reg9Cache, t.bits->position, t.bits->width, fieldValue(panel, ctrl));
+        return single(t.reg, Reg9Cache);
+    case Composition::Reg10Fields:
+        return single(t.reg, composeReg10(panel));
+    }
+    return {};
+}
+
+// ---- follow-ups -------------------------------------------------------------------------
+
+void page1FollowUp(int panel, int, int reg) {
+    if (reg == 36) {
+        SetCtrlVal(panel, TAB1_MODE_SELECT, MB_Data[36]);
+        ApplyModePageRule(MB_Data[36]);
+    } else if (reg == 10) {
+        Reg10Cache = MB_Data[10];
+    }
+}
+
+// The field shows what the drive holds, so a value it changed or refused shows at once.
+void showReadBack(int panel, int ctrl, int reg) {
+    SetCtrlVal(panel, ctrl, MB_Data[reg]);
+}
+
+constexpr PageEditor kPage1{page1Target, true, page1FollowUp, false};
+constexpr PageEditor kPage2{plainTarget<2>, true, showReadBack, false};
+constexpr PageEditor kPage3{plainTarget<3>, true, showReadBack, false};
+constexpr PageEditor kPage4{plainTarget<4>, true, showReadBack, false};
+constexpr PageEditor kPage5{plainTarget<5>, true, showReadBack, false};
+constexpr PageEditor kPage6{page6Target, false, nullptr, true};
+
+// ---- the frame --------------------------------------------------------------------------
+
+// Every write is made; the result of the last one is the one examined (a pair's high word).
+int writeAll(const EditWrites& plan) {
+    int result = 0;
+    for (const RegisterWrite& w : plan.all())
+        result = MB_WriteSigle(1, w.reg, w.value & 0xFFFF);
+    return result;
+}
+
+void finish(const PageEditor& editor, int result) {
+    if (editor.releaseBeforeReport) ReleaseBus();
+    if (result != 0) ReportCommError(result);
+    if (!editor.releaseBeforeReport) ReleaseBus();
+}
+
+int editField(const PageEditor& editor, const HandlerCall& call) {
+    if (call.event != EVENT_COMMIT) return 0;
+    if (DriverLinked != 1) return 0;
+    const std::optional<EditTarget> target = editor.target(call.control);
+    if (!target) return 0;
+    if (!TakeBus([call] { call.repeat(); })) return 0;
+    int result = writeAll(compose(call.panel, call.control, *target));
+    if (result == 0 && editor.readBack) {
+        result = MB_Read(1, target->reg, 1);
+        if (result == 0 && editor.followUp) editor.followUp(call.panel, call.control, target->reg);
+    }
+    finish(editor, result);
+    return 0;
+}
+
+} // namespace
+
+int ParaSet_CB1(int panel, int control, int event, void* data, int data1, int data2) {
+    return editField(kPage1, {ParaSet_CB1, panel, control, event, data, data1, data2});
+}
+
+int ParaSet_CB2(int panel, int control, int event, void* data, int data1, int data2) {
+    return editField(kPage2, {ParaSet_CB2, panel, control, event, data, data1, data2});
+}
+
+int ParaSet_CB3(int panel, int control, int event, void* data, int data1, int data2) {
+    return editField(kPage3, {ParaSet_CB3, panel, control, event, data, data1, data2});
+}
+
+int ParaSet_CB4(int panel, int control, int event, void* data, int data1, int data2) {
+    return editField(kPage4, {ParaSet_CB4, panel, control, event, data, data1, data2});
+}
+
+int ParaSet_CB5(int panel, int control, int event, void* data, int data1, int data2) {
+    return editField(kPage5, {ParaSet_CB5, panel, control, event, data, data1, data2});
+}
+
+int ParaSet_CB6(int panel, int control, int event, void* data, int data1, int data2) {
+    return editField(kPage6, {ParaSet_CB6, panel, control, event, data, data1, data2});
+}

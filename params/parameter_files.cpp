@@ -1,0 +1,127 @@
+#include "params/parameter_files.h"
+
+#include "link/link_flags.h"
+#include "params/display_refresh.h"
+#include "params/parameter_download.h"
+#include "params/parameter_file_format.h"
+#include "params/register_image.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kFileSpec = "*.qxcfg";
+constexpr const char* kFileTypes = "datafile";
+
+// A file problem in both languages; the one in force when it is shown is used.
+struct FileMessage {
+    const char* english;
+    const char* german;
+};
+
+constexpr FileMessage kCannotOpen{"The parameter file cannot be opened:",
+                                  "Die Parameterdatei kann nicht geoeffnet werden:"};
+constexpr FileMessage kCannotRead{"The parameter file cannot be read:",
+                                  "Die Parameterdatei kann nicht gelesen werden:"};
+constexpr FileMessage kCannotWrite{
+    "The parameter file cannot be written. An existing file was left as it was:",
+    "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
+    "unveraendert:"};
+
+void showFileProblem(const FileMessage& message, const QString& path) {
+    const bool english = LangEnglish == 1;
+    const std::string text =
+        std::string(english ? message.english : message.german) + "\n" + path.toStdString();
+    MessagePopup(english ? "Error" : "Fehler", text.c_str());
+}
+
+// "C:\" where the machine has it, else the user's home folder.
+std::string defaultDirectory() {
+    const QFileInfo windowsRoot(QStringLiteral("C:\\"));
+    if (windowsRoot.isAbsolute() && windowsRoot.isDir()) return "C:\\";
+    return QDir::toNativeSeparators(QDir::homePath()).toStdString();
+}
+
+// The file the user chose, or nothing when the dialog was cancelled.
+std::optional<QString> chooseFile(const char* title, int buttonMode) {
+    std::array<char, 4096> path{};
+    const int chosen =
+        FileSelectPopup(defaultDirectory().c_str(), kFileSpec, kFileTypes, title, buttonMode, 0, 0,
+                        1, 0, path.data(), static_cast<int>(path.size()));
+    if (chosen <= 0 || path[0] == '\0') return std::nullopt;
+    return QString::fromUtf8(path.data());
+}
+
+FileRegisters imageRegisters() {
+    FileRegisters entries{};
+    std::copy_n(MB_Data.begin(), kFileRegisterCount, entries.begin());
+    return entries;
+}
+
+// Writes a temporary file next to the target and renames it over the target, so a failed
+// save leaves an existing file whole. Returns false after telling the user.
+bool writeParameterFile(const QString& path) {
+    QSaveFile file(path);
+    // Unbuffered: a short write (a full disk) shows here, before the rename. Buffered, it would
+    // be cut short silently when the buffer is flushed at commit.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const ParameterFileBytes bytes = EncodeParameterFile(imageRegisters());
+        if (file.write(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize) ==
+                kParameterFileSize &&
+            file.commit())
+            return true;
+        file.cancelWriting();
+    }
+    showFileProblem(kCannotWrite, path);
+    return false;
+}
+
+// The file's values laid over the image's registers 0..89; nothing after the first 360 bytes
+// is read. Opened for reading only, so a read-only file loads. Nothing after telling the user.
+std::optional<FileRegisters> readParameterFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showFileProblem(kCannotOpen, path);
+        return std::nullopt;
+    }
+    ParameterFileBytes bytes{};
+    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()), kParameterFileSize);
+    if (got < 0) {
+        showFileProblem(kCannotRead, path);
+        return std::nullopt;
+    }
+    FileRegisters entries = imageRegisters();
+    DecodeParameterFile(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(got)), entries);
+    return entries;
+}
+
+} // namespace
+
+int SaveToDisk_CB(int, int, int event, void*, int, int) {
+    if (event != EVENT_COMMIT) return 0;
+    if (const std::optional<QString> path = chooseFile("Save parameters to", VAL_SAVE_BUTTON))
+        writeParameterFile(*path);
+    return 0;
+}
+
+int LoadFromDisk_CB(int, int, int event, void*, int, int) {
+    if (event != EVENT_COMMIT) return 0;
+    const std::optional<QString> path = chooseFile("Load parameters from", VAL_LOAD_BUTTON);
+    if (!path) return 0;
+    const std::optional<FileRegisters> entries = readParameterFile(*path);
+    if (!entries) return 0;
+    std::copy(entries->begin(), entries->end(), MB_Data.begin());
+    UpdateParameterDisplay();
+    DownloadParameters(*entries); // only with a drive linked
+    return 0;
+}

@@ -1,0 +1,481 @@
+// Committing page fields against the simulated drive: what goes on the wire, what the image,
+// the caches and the fields show afterwards, and how failures end.
+#include "app/app_handles.h"
+#include "app/control_ids.h"
+#include "app/vortana_morvex.h"
+#include "link/bus_rule.h"
+#include "link/link_flags.h"
+#include "params/parameter_editing.h"
+#include "params/register_image.h"
+#include "params_support/operation_helpers.h"
+#include "platform/ui/ui_runtime.h"
+#include "platform/ui/ui_testing.h"
+#include "support/main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PopupSeen {
+    std::string title, text;
+    int busBusy;
+};
+
+class ParameterEditTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        drive().setRegister(9, 165);
+        drive().setRegister(10, 0xF4C5); // the bits without a field set, the fields 0
+        drive().setRegister(36, 0);
+        drivePort();
+        FillPortSelector(); // the selector was filled before the drive's port was listed
+        ASSERT_EQ(connectDrive(), 0);
+        ASSERT_EQ(DriverLinked, 1);
+        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0); // no polls in between
+        SetPopupHandler([this](const PopupRequest& r) {
+            seen.push_back({r.title, r.text, BusBusy});
+            return PopupAnswer{};
+        });
+        clearFrames();
+    }
+
+    // Puts value into the field as the user would type it and commits it to the handler.
+    void commit(CtrlCallbackPtr handler, int pageNo, int ctrl, int value,
+                int event = EVENT_COMMIT) {
+        SetCtrlVal(page(pageNo), ctrl, value);
+        EXPECT_EQ(field(pageNo, ctrl), value) << "the field cannot hold the committed value";
+        EXPECT_EQ(handler(page(pageNo), ctrl, event, nullptr, 0, 0), 0);
+    }
+
+    int field(int pageNo, int ctrl) {
+        int value = 0;
+        GetCtrlVal(page(pageNo), ctrl, &value);
+        return value;
+    }
+
+    void widen(int pageNo, int ctrl) { ASSERT_TRUE(WidenRange(GetCtrlWidget(page(pageNo), ctrl))); }
+
+    // The drive takes the write, then holds `answer` in the register, as a drive that corrects
+    // or refuses a value does.
+    void driveAnswersWith(Request write, int answer) {
+        DuringNextWait([this, write, answer] {
+            ASSERT_TRUE(DriveHasHandled(drive(), write));
+            drive().setRegister(write.reg, static_cast<uint16_t>(answer));
+        });
+    }
+
+    int tabPageDimmed(int index) {
+        int dimmed = -1;
+        GetTabPageAttribute(PanelHandle, PANEL_TAB, index, ATTR_DIMMED, &dimmed);
+        return dimmed;
+    }
+
+    void reconnect() {
+        drive().setFaultPlan({});
+        disconnectDrive();
+        ASSERT_EQ(connectDrive(), 0);
+        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0);
+        clearFrames();
+        seen.clear();
+    }
+
+    std::vector<PopupSeen> seen;
+};
+
+TEST_F(ParameterEditTest, Register9FieldChangesOnlyItsOwnBitsOfTheCache) {
+    struct {
+        const char* what;
+        int ctrl;
+        int value;
+        int32_t cache;
+        int sent;
+    } const cases[] = {
+        {"bit 3 set on 165", TAB1_R9_BIT3, 1, 165, 173},
+        {"bits 0..2 take 9 cut to 3 bits", TAB1_R9_BITS0_2, 9, 165, 161},
+        {"bits 4..6 take 9 cut to 3 bits", TAB1_R9_BITS4_6, 9, 165, 149},
+        {"bit 7 cleared, bits 8..15 kept from the cache", TAB1_R9_BIT7, 0, 0xAB00 + 165,
+         0xAB00 + 37},
+    };
+    widen(1, TAB1_R9_BITS0_2);
+    widen(1, TAB1_R9_BITS4_6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The other register-9 fields disagree with the cache: only the committed one counts.
+        SetCtrlVal(page(1), TAB1_R9_BITS0_2, 2);
+        SetCtrlVal(page(1), TAB1_R9_BITS4_6, 5);
+        SetCtrlVal(page(1), TAB1_R9_BIT7, 0);
+        SetCtrlVal(page(1), TAB1_R9_BIT3, 0);
+        Reg9Cache = c.cache;
+        clearFrames();
+
+        commit(ParaSet_CB1, 1, c.ctrl, c.value);
+
+        EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(9, c.sent), Read(9, 1)}));
+        EXPECT_EQ(Reg9Cache, c.sent);
+        EXPECT_EQ(MB_Data[9], c.sent);
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(BusBusy, 0);
+}
+
+TEST_F(ParameterEditTest, Register9CacheIsNotReloadedFromTheReadBack) {
+    Reg9Cache = 165;
+    driveAnswersWith(Write(9, 173), 0x5555);
+    commit(ParaSet_CB1, 1, TAB1_R9_BIT3, 1);
+    EXPECT_EQ(MB_Data[9], 0x5555);
+    EXPECT_EQ(Reg9Cache, 173);
+}
+
+TEST_F(ParameterEditTest, Register10SendsAllFiveFieldsOverTheCacheAndReloadsTheCache) {
+    ASSERT_EQ(Reg10Cache, 0xF4C5);
+    struct {
+        const char* what;
+        int committedCtrl;
+        int32_t cache;
+        int bit1, bit3, bits45, bits89, bit11;
+        int sent;
+        std::optional<int> driveAnswer;
+    } const cases[] = {
+        {"all fields set over the unfielded bits",
+         TAB1_R10_BIT3,
+         0xF4C5,
+         1,
+         1,
+         3,
+         2,
+         1,
+         0xFEFF,
+         {}},
+        {"fields cleared, unfielded bits kept",
+         TAB1_R10_BITS8_9,
+         0xFFFF,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0xF4C5,
+         {}},
+        {"the drive's answer becomes the cache", TAB1_R10_BIT11, 0, 0, 1, 2, 1, 1, 0x0928, 0x1234},
+        {"any other page-1 control sends register 10", 20, 0x8000, 1, 0, 1, 3, 0, 0x8312, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reg10Cache = c.cache;
+        SetCtrlVal(page(1), TAB1_R10_BIT1, c.bit1);
+        SetCtrlVal(page(1), TAB1_R10_BIT3, c.bit3);
+        SetCtrlVal(page(1), TAB1_R10_BITS4_5, c.bits45);
+        SetCtrlVal(page(1), TAB1_R10_BITS8_9, c.bits89);
+        SetCtrlVal(page(1), TAB1_R10_BIT11, c.bit11);
+        if (c.driveAnswer) driveAnswersWith(Write(10, c.sent), *c.driveAnswer);
+        clearFrames();
+
+        EXPECT_EQ(ParaSet_CB1(page(1), c.committedCtrl, EVENT_COMMIT, nullptr, 0, 0), 0);
+
+        EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(10, c.sent), Read(10, 1)}));
+        EXPECT_EQ(MB_Data[10], c.driveAnswer.value_or(c.sent));
+        EXPECT_EQ(Reg10Cache, c.driveAnswer.value_or(c.sent));
+    }
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ParameterEditTest, ModeSelectFollowsTheReadBackWithThePageRule) {
+    ASSERT_EQ(tabPageDimmed(3), 1);
+    ASSERT_EQ(tabPageDimmed(4), 1);
+    struct {
+        const char* what;
+        int committed;
+        std::optional<int> driveAnswer;
+        int shown;
+        int page4Dimmed, page5Dimmed;
+    } const cases[] = {
+        {"2 accepted: page 5 in force", 2, {}, 2, 1, 0},
+        {"2 answered as 1: page 4 in force", 2, 1, 1, 0, 1},
+        {"1 answered as 3: both dimmed", 1, 3, 3, 1, 1},
+        {"1 accepted", 1, {}, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.driveAnswer) driveAnswersWith(Write(36, c.committed), *c.driveAnswer);
+        clearFrames();
+
+        commit(ParaSet_CB1, 1, TAB1_MODE_SELECT, c.committed);
+
+        EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(36, c.committed), Read(36, 1)}));
+        EXPECT_EQ(MB_Data[36], c.shown);
+        EXPECT_EQ(field(1, TAB1_MODE_SELECT), c.shown);
+        EXPECT_EQ(tabPageDimmed(3), c.page4Dimmed);
+        EXPECT_EQ(tabPageDimmed(4), c.page5Dimmed);
+    }
+}
+
+// Pages 2..5 show what the drive holds after the read-back; page 1 keeps what the user typed.
+TEST_F(ParameterEditTest, PlainFieldSendsItsLow16BitsAndIsReadBack) {
+    struct {
+        const char* what;
+        CtrlCallbackPtr handler;
+        int pageNo, ctrl, reg;
+        int committed, sent;
+        std::optional<int> driveAnswer;
+        int shownAfter;
+    } const cases[] = {
+        {"70000 goes out as 4464", ParaSet_CB2, 2, TAB2_R11, 11, 70000, 4464, {}, 4464},
+        {"-1 goes out as 65535", ParaSet_CB2, 2, TAB2_R30, 30, -1, 65535, {}, 65535},
+        {"page 3 shows the drive's correction", ParaSet_CB3, 3, TAB3_STEP_PARAM_1, 46, 500, 500,
+         400, 400},
+        {"page 4", ParaSet_CB4, 4, TAB4_R55, 55, 7, 7, 8, 8},
+        {"page 5", ParaSet_CB5, 5, TAB5_R62, 62, 300, 300, {}, 300},
+        {"page 1 keeps the user's value", ParaSet_CB1, 1, TAB1_R22, 22, 42, 42, 40, 42},
+        {"page 1 sends the low 16 bits too", ParaSet_CB1, 1, TAB1_R84, 84, 70000, 4464, {}, 70000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        widen(c.pageNo, c.ctrl);
+        if (c.driveAnswer) driveAnswersWith(Write(c.reg, c.sent), *c.driveAnswer);
+        clearFrames();
+
+        commit(c.handler, c.pageNo, c.ctrl, c.committed);
+
+        EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(c.reg, c.sent), Read(c.reg, 1)}));
+        EXPECT_EQ(MB_Data[c.reg], c.driveAnswer.value_or(c.sent));
+        EXPECT_EQ(field(c.pageNo, c.ctrl), c.shownAfter);
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(BusBusy, 0);
+}
+
+TEST_F(ParameterEditTest, Page6WritesPairsLowWordFirstWithoutReadBack) {
+    struct {
+        const char* what;
+        int ctrl;
+        int committed;
+        std::vector<Request> sent;
+    } const cases[] = {
+        {"100000", TAB6_R66_R67, 100000, {Write(66, 34464), Write(67, 1)}},
+        {"-2", TAB6_R66_R67, -2, {Write(66, 65534), Write(67, 65535)}},
+        {"65536", TAB6_R70_R71, 65536, {Write(70, 0), Write(71, 1)}},
+        {"INT32_MIN", TAB6_R68_R69, INT32_MIN, {Write(68, 0), Write(69, 32768)}},
+        {"a plain page-6 field", TAB6_R78, 1234, {Write(78, 1234)}},
+    };
+    const auto imageBefore = MB_Data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFrames();
+        commit(ParaSet_CB6, 6, c.ctrl, c.committed);
+        EXPECT_EQ(Requests(drive()), c.sent);
+        EXPECT_EQ(field(6, c.ctrl), c.committed);
+    }
+    EXPECT_EQ(MB_Data, imageBefore) << "page 6 has no read-back";
+    EXPECT_EQ(drive().registerValue(67), 65535);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(BusBusy, 0);
+}
+
+TEST_F(ParameterEditTest, FieldsWithoutARegisterAndOtherEventsCauseNoTransaction) {
+    struct {
+        const char* what;
+        CtrlCallbackPtr handler;
+        int pageNo, ctrl, event;
+    } const cases[] = {
+        {"step-test setting 4", ParaSet_CB3, 3, TAB3_STEP_PARAM_4, EVENT_COMMIT},
+        {"display-only R38", ParaSet_CB3, 3, TAB3_R38, EVENT_COMMIT},
+        {"display-only R39", ParaSet_CB3, 3, TAB3_R39, EVENT_COMMIT},
+        {"motion switch", ParaSet_CB6, 6, TAB6_MOTION_SWITCH, EVENT_COMMIT},
+        {"motion start button", ParaSet_CB6, 6, TAB6_START_CMD1, EVENT_COMMIT},
+        {"unknown control on page 2", ParaSet_CB2, 2, 99, EVENT_COMMIT},
+        {"left click", ParaSet_CB2, 2, TAB2_R11, EVENT_LEFT_CLICK},
+        {"right click on page 1", ParaSet_CB1, 1, TAB1_R21, EVENT_RIGHT_CLICK},
+        {"focus lost on page 6", ParaSet_CB6, 6, TAB6_R66_R67, EVENT_LOST_FOCUS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.handler(page(c.pageNo), c.ctrl, c.event, nullptr, 0, 0), 0);
+        EXPECT_EQ(BusBusy, 0);
+        EXPECT_EQ(QueuedBusOperations(), 0);
+    }
+    EXPECT_TRUE(Requests(drive()).empty());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ParameterEditTest, CommitWithoutADriveSendsNothingAndKeepsTheUsersValue) {
+    disconnectDrive();
+    ASSERT_EQ(DriverLinked, 0);
+    clearFrames();
+    struct {
+        CtrlCallbackPtr handler;
+        int pageNo, ctrl, value;
+    } const cases[] = {
+        {ParaSet_CB1, 1, TAB1_R21, 5},      {ParaSet_CB1, 1, TAB1_R9_BIT3, 1},
+        {ParaSet_CB2, 2, TAB2_R12, 6},      {ParaSet_CB3, 3, TAB3_R40, 7},
+        {ParaSet_CB4, 4, TAB4_R51, 8},      {ParaSet_CB5, 5, TAB5_R56, 9},
+        {ParaSet_CB6, 6, TAB6_R66_R67, 10},
+    };
+    const int32_t reg9Cache = Reg9Cache;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.pageNo << " control " << c.ctrl);
+        commit(c.handler, c.pageNo, c.ctrl, c.value);
+        EXPECT_EQ(field(c.pageNo, c.ctrl), c.value);
+    }
+    EXPECT_EQ(Reg9Cache, reg9Cache);
+    EXPECT_TRUE(Requests(drive()).empty());
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(BusBusy, 0);
+}
+
+// Pages 1..5 report while they hold the bus; page 6 releases first and examines only the
+// result of its last write.
+TEST_F(ParameterEditTest, FailuresAreReportedInTheFamilysOrder) {
+    struct {
+        const char* what;
+        CtrlCallbackPtr handler;
+        int pageNo, ctrl, value;
+        sim::FaultPlan fault;
+        std::vector<Request> sent;
+        const char* message; // nullptr: no report
+        int busAtReport;
+    } const cases[] = {
+        {"page-2 write echo differs",
+         ParaSet_CB2,
+         2,
+         TAB2_R15,
+         1500,
+         {sim::Fault::DifferingEcho, 1},
+         {Write(15, 1500)},
+         "Unknow devices",
+         1},
+        {"page-4 read-back with a bad CRC",
+         ParaSet_CB4,
+         4,
+         TAB4_R52,
+         120,
+         {sim::Fault::BadCrc, 2},
+         {Write(52, 120), Read(52, 1)},
+         "CRC error",
+         1},
+        {"page-1 read-back from another slave",
+         ParaSet_CB1,
+         1,
+         TAB1_R21,
+         3,
+         {sim::Fault::WrongSlave, 2},
+         {Write(21, 3), Read(21, 1)},
+         "invail device.",
+         1},
+        {"page-6 high word fails",
+         ParaSet_CB6,
+         6,
+         TAB6_R68_R69,
+         200000,
+         {sim::Fault::DifferingEcho, 2},
+         {Write(68, 3392), Write(69, 3)},
+         "Unknow devices",
+         0},
+        {"page-6 low word fails: not examined",
+         ParaSet_CB6,
+         6,
+         TAB6_R68_R69,
+         200000,
+         {sim::Fault::DifferingEcho, 1},
+         {Write(68, 3392), Write(69, 3)},
+         nullptr,
+         0},
+        {"page-6 plain field fails",
+         ParaSet_CB6,
+         6,
+         TAB6_R87,
+         60,
+         {sim::Fault::DifferingEcho, 1},
+         {Write(87, 60)},
+         "Unknow devices",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto imageBefore = MB_Data;
+        drive().setFaultPlan(c.fault);
+
+        commit(c.handler, c.pageNo, c.ctrl, c.value);
+
+        EXPECT_EQ(Requests(drive()), c.sent);
+        EXPECT_EQ(MB_Data, imageBefore);
+        EXPECT_EQ(field(c.pageNo, c.ctrl), c.value);
+        EXPECT_EQ(BusBusy, 0);
+        if (c.message) {
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].title, "Kommunikationsfehler");
+            EXPECT_EQ(seen[0].text, c.message);
+            EXPECT_EQ(seen[0].busBusy, c.busAtReport);
+            EXPECT_EQ(DriverLinked, 0);
+            EXPECT_EQ(ComOpen, 0);
+        } else {
+            EXPECT_TRUE(seen.empty());
+            EXPECT_EQ(DriverLinked, 1);
+        }
+        reconnect();
+    }
+}
+
+TEST_F(ParameterEditTest, BitFieldCacheKeepsTheComposedValueWhenTheWriteFails) {
+    Reg10Cache = 0;
+    SetCtrlVal(page(1), TAB1_R10_BITS4_5, 2);
+    Reg9Cache = 165;
+    drive().setFaultPlan({sim::Fault::DifferingEcho});
+    commit(ParaSet_CB1, 1, TAB1_R10_BIT1, 1);
+    EXPECT_EQ(Reg10Cache, 0x22);
+    reconnect();
+    Reg9Cache = 165;
+    drive().setFaultPlan({sim::Fault::DifferingEcho});
+    commit(ParaSet_CB1, 1, TAB1_R9_BIT3, 1);
+    EXPECT_EQ(Reg9Cache, 173);
+    EXPECT_NE(MB_Data[9], 173);
+}
+
+TEST_F(ParameterEditTest, FailedWriteOnPage3LeavesTheBusFreeAndLaterCommitsDoNothing) {
+    const int32_t before = MB_Data[37];
+    drive().setFaultPlan({sim::Fault::DifferingEcho, 1});
+    commit(ParaSet_CB3, 3, TAB3_R37, 321);
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Unknow devices");
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(DriverLinked, 0);
+    EXPECT_EQ(MB_Data[37], before);
+    EXPECT_EQ(Requests(drive()), std::vector<Request>{Write(37, 321)});
+
+    clearFrames();
+    commit(ParaSet_CB2, 2, TAB2_R11, 11);
+    commit(ParaSet_CB3, 3, TAB3_R37, 12);
+    commit(ParaSet_CB6, 6, TAB6_R66_R67, 13);
+    commit(ParaSet_CB1, 1, TAB1_MODE_SELECT, 2);
+    EXPECT_TRUE(Requests(drive()).empty());
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(BusBusy, 0);
+}
+
+// A commit dispatched inside another commit's write pause cannot wait for the bus there: it is
+// queued and runs, with the field's value at that time, right after the first has finished.
+TEST_F(ParameterEditTest, CommitInsideAnotherCommitsWaitRunsAfterIt) {
+    int queuedInside = -1;
+    DuringNextWait([&] {
+        commit(ParaSet_CB5, 5, TAB5_R57, 111);
+        queuedInside = QueuedBusOperations();
+        SetCtrlVal(page(5), TAB5_R57, 222); // typed on before the queued commit runs
+    });
+    commit(ParaSet_CB2, 2, TAB2_R16, 900);
+
+    EXPECT_EQ(queuedInside, 1);
+    EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(16, 900), Read(16, 1)}));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Requests(drive()).size() == 4; }));
+    EXPECT_EQ(Requests(drive()),
+              (std::vector<Request>{Write(16, 900), Read(16, 1), Write(57, 222), Read(57, 1)}));
+    EXPECT_EQ(field(5, TAB5_R57), 222);
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(QueuedBusOperations(), 0);
+}
+
+} // namespace

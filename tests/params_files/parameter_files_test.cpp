@@ -1,0 +1,522 @@
+// Saving and loading parameter files through the real dialogs' handler, and the download of a
+// loaded file to the simulated drive.
+#include "app/app_handles.h"
+#include "app/control_ids.h"
+#include "app/vortana_morvex.h"
+#include "link/bus_rule.h"
+#include "link/link_flags.h"
+#include "modbus/rtu_frame.h"
+#include "params/parameter_download.h"
+#include "params/parameter_file_format.h"
+#include "params/parameter_files.h"
+#include "params/register_image.h"
+#include "params_files/file_faults.h"
+#include "params_support/operation_helpers.h"
+#include "platform/ui/ui_runtime.h"
+#include "support/main_window_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array kCommandRegisters{23, 50, 76, 79, 83};
+
+bool isCommandRegister(int reg) {
+    for (int c : kCommandRegisters)
+        if (c == reg) return true;
+    return false;
+}
+
+struct PopupSeen {
+    PopupRequest request;
+    int busBusy = 0;
+    double progress = -1.0; // the progress indicator while a download runs
+};
+
+// Watches windows with a progress bar being shown, and every value the bar takes.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    std::vector<double> values;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !widget || !widget->isWindow()) return false;
+        QProgressBar* bar = widget->findChild<QProgressBar*>();
+        if (!bar) return false;
+        ++shown;
+        connect(bar, &QProgressBar::valueChanged, this, [this] {
+            double value = 0.0;
+            GetCtrlVal(ProgressPopup, PROGRESS_BAR, &value);
+            values.push_back(value);
+        });
+        return false;
+    }
+};
+
+// The download loads its progress window by the layout file's bare name, which the layer looks
+// up next to the executable: put a copy there (atomically, test programs run side by side).
+void PlaceLayoutNextToExecutable() {
+    const QString target = QDir(QCoreApplication::applicationDirPath()).filePath(kLayoutFile);
+    QFile source(QString::fromStdString(TestLayoutPath()));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray layout = source.readAll();
+    QFile present(target);
+    if (present.open(QIODevice::ReadOnly) && present.readAll() == layout) return;
+    QSaveFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(layout);
+    ASSERT_TRUE(copy.commit());
+}
+
+class ParameterFileTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        PlaceLayoutNextToExecutable();
+        ASSERT_TRUE(m_dir.isValid());
+        SetPopupHandler([this](const PopupRequest& r) {
+            PopupSeen p{r, BusBusy};
+            if (ProgressPopup > 0) GetCtrlVal(ProgressPopup, PROGRESS_BAR, &p.progress);
+            seen.push_back(p);
+            PopupAnswer answer;
+            if (r.kind == PopupKind::FileSelect && !chosen.empty()) {
+                answer.path = chosen.front();
+                chosen.pop_front();
+            }
+            return answer;
+        });
+    }
+
+    void link() {
+        drivePort();
+        FillPortSelector(); // the selector was filled before the drive's port was listed
+        ASSERT_EQ(connectDrive(), 0);
+        ASSERT_EQ(DriverLinked, 1);
+        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0); // no polls in between
+        clearFrames();
+    }
+
+    std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
+
+    void writeFile(const char* name, const std::vector<uint8_t>& bytes) {
+        QFile file(QString::fromStdString(path(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+
+    std::vector<uint8_t> readFile(const char* name) {
+        QFile file(QString::fromStdString(path(name)));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray data = file.readAll();
+        return {data.begin(), data.end()};
+    }
+
+    void save(const std::string& file) {
+        chosen.push_back(file);
+        EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
+    }
+
+    void load(const std::string& file) {
+        chosen.push_back(file);
+        EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
+    }
+
+    // The popups after the file dialog.
+    std::vector<PopupSeen> messages() const {
+        std::vector<PopupSeen> result;
+        for (const PopupSeen& p : seen)
+            if (p.request.kind != PopupKind::FileSelect) result.push_back(p);
+        return result;
+    }
+
+    int field(int pageNo, int ctrl) {
+        int value = 0;
+        GetCtrlVal(page(pageNo), ctrl, &value);
+        return value;
+    }
+
+    int tabPageDimmed(int index) {
+        int dimmed = -1;
+        GetTabPageAttribute(PanelHandle, PANEL_TAB, index, ATTR_DIMMED, &dimmed);
+        return dimmed;
+    }
+
+    QString dirPath() const { return m_dir.path(); }
+
+    std::vector<PopupSeen> seen;
+    std::deque<std::string> chosen;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Entries as a file holds them: value i at offset 4 i, least significant byte first.
+std::vector<uint8_t> fileBytes(const std::vector<int32_t>& entries) {
+    std::vector<uint8_t> bytes;
+    for (int32_t v : entries)
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+    return bytes;
+}
+
+std::vector<int32_t> imageEntries() {
+    return {MB_Data.begin(), MB_Data.begin() + 90};
+}
+
+// What a download of these 90 entries sends, in order.
+std::vector<Request> downloadOf(const std::vector<int32_t>& entries) {
+    std::vector<Request> writes;
+    for (int i = 0; i < 90; ++i)
+        if (!isCommandRegister(i)) writes.push_back(Write(i, entries[i] & 0xFFFF));
+    return writes;
+}
+
+// ---- saving and loading without a drive -----------------------------------------------------
+
+TEST_F(ParameterFileTest, SavingNeedsNoDriveAndLoadingBringsTheImageBack) {
+    save(path("zero.qxcfg"));
+    EXPECT_EQ(readFile("zero.qxcfg"), std::vector<uint8_t>(360, 0)) << "nothing read yet";
+
+    std::vector<int32_t> entries(90);
+    for (int i = 0; i < 90; ++i)
+        entries[i] = (i % 3 == 0 ? -1 : 1) * (i * 1001 + 7);
+    entries[36] = 2;
+    entries[9] = 0x00A5;
+    entries[11] = 70000;
+    std::copy(entries.begin(), entries.end(), MB_Data.begin());
+    MB_Data[90] = 1;
+    save(path("set.qxcfg"));
+    const std::vector<uint8_t> saved = readFile("set.qxcfg");
+    EXPECT_EQ(saved, fileBytes(entries));
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 144, saved.begin() + 148),
+              (std::vector<uint8_t>{2, 0, 0, 0}));
+
+    MB_Data.fill(0);
+    MB_Data[90] = 1;
+    load(path("set.qxcfg"));
+    EXPECT_EQ(imageEntries(), entries);
+    EXPECT_EQ(MB_Data[90], 1) << "registers above 89 are never in a file";
+    EXPECT_EQ(Reg9Cache, 0x00A5);
+    EXPECT_EQ(field(1, TAB1_R9_BITS0_2), 5);
+    EXPECT_EQ(field(3, TAB3_R37), entries[37]);
+    EXPECT_EQ(tabPageDimmed(3), 1);
+    EXPECT_EQ(tabPageDimmed(4), 0);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(messages().empty());
+    const std::string home = QDir::toNativeSeparators(QDir::homePath()).toStdString();
+    struct {
+        const char* title;
+        int button;
+    } const dialogs[] = {{"Save parameters to", VAL_SAVE_BUTTON},
+                         {"Save parameters to", VAL_SAVE_BUTTON},
+                         {"Load parameters from", VAL_LOAD_BUTTON}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const PopupRequest& r = seen[i].request;
+        EXPECT_EQ(r.kind, PopupKind::FileSelect);
+        EXPECT_EQ(r.title, dialogs[i].title);
+        EXPECT_EQ(r.buttonMode, dialogs[i].button);
+        EXPECT_EQ(r.fileSpec, "*.qxcfg");
+        EXPECT_EQ(r.directory, home) << "no C:\\ on this machine";
+    }
+}
+
+TEST_F(ParameterFileTest, ShortLongAndOddFilesSetOnlyWholeValues) {
+    std::vector<int32_t> fileEntries(100);
+    for (int i = 0; i < 100; ++i)
+        fileEntries[i] = 50000 + i;
+    const std::vector<uint8_t> full = fileBytes(fileEntries); // 400 bytes
+    struct {
+        size_t size;
+        int covered;
+    } const cases[] = {{0, 0},    {3, 0},    {4, 1},    {100, 25},
+                       {102, 25}, {359, 89}, {360, 90}, {400, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes");
+        writeFile("part.qxcfg", {full.begin(), full.begin() + c.size});
+        for (int i = 0; i < 100; ++i)
+            MB_Data[i] = -7 - i;
+        seen.clear();
+
+        load(path("part.qxcfg"));
+
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(MB_Data[i], i < c.covered ? 50000 + i : -7 - i) << "entry " << i;
+        EXPECT_EQ(field(2, TAB2_R11), MB_Data[11]) << "the pages show the image";
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(ParameterFileTest, CancelledDialogsDoNothing) {
+    link();
+    MB_Data[11] = 4321;
+    const auto image = MB_Data;
+    EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
+    EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
+    EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_LEFT_CLICK, nullptr, 0, 0), 0);
+    EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_RIGHT_CLICK, nullptr, 0, 0), 0);
+    EXPECT_EQ(seen.size(), 2u) << "one dialog per commit";
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(MB_Data, image);
+    EXPECT_TRUE(QDir(dirPath()).isEmpty());
+    EXPECT_TRUE(Requests(drive()).empty());
+}
+
+TEST_F(ParameterFileTest, ReadOnlyFileLoads) {
+    std::vector<int32_t> entries(90, 321);
+    writeFile("ro.qxcfg", fileBytes(entries));
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path("ro.qxcfg")),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ObeyFilePermissions asAUser;
+    ASSERT_TRUE(asAUser.ok());
+    load(path("ro.qxcfg"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(imageEntries(), entries);
+}
+
+TEST_F(ParameterFileTest, FileThatCannotBeOpenedIsReportedAndChangesNothing) {
+    link();
+    writeFile("locked.qxcfg", std::vector<uint8_t>(360, 0x11));
+    ASSERT_TRUE(
+        QFile::setPermissions(QString::fromStdString(path("locked.qxcfg")), QFile::Permissions()));
+    ASSERT_TRUE(QDir(dirPath()).mkdir("folder.qxcfg"));
+    struct {
+        const char* what;
+        std::string file;
+        int english;
+        const char* title;
+        const char* text;
+    } const cases[] = {
+        {"missing, English", path("missing.qxcfg"), 1, "Error",
+         "The parameter file cannot be opened:"},
+        {"missing, German", path("missing.qxcfg"), 0, "Fehler",
+         "Die Parameterdatei kann nicht geoeffnet werden:"},
+        {"no read permission", path("locked.qxcfg"), 1, "Error",
+         "The parameter file cannot be opened:"},
+        {"a folder", path("folder.qxcfg"), 0, "Fehler",
+         "Die Parameterdatei kann nicht geoeffnet werden:"},
+    };
+    ObeyFilePermissions asAUser;
+    ASSERT_TRUE(asAUser.ok());
+    const auto image = MB_Data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        LangEnglish = c.english;
+        load(c.file);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].request.title, c.title);
+        EXPECT_EQ(messages()[0].request.text, std::string(c.text) + "\n" + c.file);
+        EXPECT_EQ(MB_Data, image);
+    }
+    EXPECT_TRUE(Requests(drive()).empty());
+    EXPECT_EQ(DriverLinked, 1);
+    EXPECT_EQ(BusBusy, 0);
+}
+
+TEST_F(ParameterFileTest, FailedSaveLeavesTheOldFileIntact) {
+    const std::vector<uint8_t> old(360, 0x5A);
+    for (int i = 0; i < 90; ++i)
+        MB_Data[i] = i;
+    struct {
+        const char* what;
+        int english;
+        bool readOnlyFolder; // else the disk fills up while the new file is written
+        const char* title;
+        const char* text;
+    } const cases[] = {
+        {"folder not writable", 1, true, "Error",
+         "The parameter file cannot be written. An existing file was left as it was:"},
+        {"disk full", 0, false, "Fehler",
+         "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
+         "unveraendert:"},
+    };
+    const QString folder = dirPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("kept.qxcfg", old);
+        seen.clear();
+        LangEnglish = c.english;
+        {
+            ObeyFilePermissions asAUser;
+            ASSERT_TRUE(asAUser.ok());
+            FileSizeLimit limit(c.readOnlyFolder ? RLIM_INFINITY : 100);
+            ASSERT_TRUE(limit.ok());
+            if (c.readOnlyFolder) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            save(path("kept.qxcfg"));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].request.title, c.title);
+        EXPECT_EQ(messages()[0].request.text, std::string(c.text) + "\n" + path("kept.qxcfg"));
+        EXPECT_EQ(readFile("kept.qxcfg"), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.qxcfg"})
+            << "no temporary file left behind";
+    }
+}
+
+// ---- the download -------------------------------------------------------------------------
+
+TEST_F(ParameterFileTest, LoadedFileIsDownloadedInOrderWithoutTheCommandRegisters) {
+    link();
+    std::vector<int32_t> entries(90);
+    for (int i = 0; i < 90; ++i)
+        entries[i] = 1000 + i;
+    entries[5] = -2;
+    entries[40] = 0x12345;
+    for (int c : kCommandRegisters)
+        entries[c] = 1; // would start the motor, a test or a recording
+    writeFile("set.qxcfg", fileBytes(entries));
+    ProgressWatch progress;
+
+    load(path("set.qxcfg"));
+
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 90; ++i) {
+        if (isCommandRegister(i)) continue;
+        std::array<uint8_t, kRequestLength> frame{};
+        BuildWriteRequest(frame, 1, i, entries[i] & 0xFFFF);
+        expected.emplace_back(frame.begin(), frame.end());
+    }
+    EXPECT_EQ(frames(), expected) << "85 write requests, nothing else in between";
+    EXPECT_EQ(Requests(drive()), downloadOf(entries));
+    for (int c : kCommandRegisters)
+        EXPECT_EQ(MB_Data[c], 1) << "the image keeps the file's value";
+    EXPECT_EQ(drive().registerValue(76), 0) << "no motion command reached the drive";
+    EXPECT_EQ(drive().registerValue(40), 0x2345);
+    EXPECT_EQ(MB_Data[40], 0x12345);
+
+    EXPECT_EQ(progress.shown, 1);
+    std::vector<double> steps;
+    for (int i = 1; i < 90; ++i)
+        if (!isCommandRegister(i)) steps.push_back(100.0 * i / 90.0);
+    ASSERT_EQ(progress.values.size(), steps.size());
+    for (size_t k = 0; k < steps.size(); ++k)
+        EXPECT_NEAR(progress.values[k], steps[k], 1e-9) << "step " << k;
+    EXPECT_EQ(ProgressPopup, 0) << "the progress window is gone";
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(DriverLinked, 1);
+}
+
+TEST_F(ParameterFileTest, ShortFileDownloadsTheRestFromTheImage) {
+    link();
+    const std::vector<int32_t> before = imageEntries();
+    std::vector<int32_t> fileEntries(25);
+    for (int i = 0; i < 25; ++i)
+        fileEntries[i] = 7000 + i;
+    writeFile("short.qxcfg", fileBytes(fileEntries));
+
+    load(path("short.qxcfg"));
+
+    std::vector<int32_t> sent = before;
+    std::copy(fileEntries.begin(), fileEntries.end(), sent.begin());
+    EXPECT_EQ(imageEntries(), sent);
+    EXPECT_EQ(Requests(drive()), downloadOf(sent));
+}
+
+TEST_F(ParameterFileTest, ModeSelect70000IsKeptInTheImageAndSentAs4464) {
+    link();
+    std::vector<int32_t> entries = imageEntries();
+    entries[36] = 70000;
+    writeFile("mode.qxcfg", fileBytes(entries));
+
+    load(path("mode.qxcfg"));
+
+    EXPECT_EQ(MB_Data[36], 70000);
+    EXPECT_EQ(tabPageDimmed(3), 1);
+    EXPECT_EQ(tabPageDimmed(4), 1);
+    const std::vector<Request> sent = Requests(drive());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Write(36, 4464)), sent.end());
+    EXPECT_EQ(drive().registerValue(36), 4464);
+}
+
+TEST_F(ParameterFileTest, FailedWriteStopsTheDownloadButKeepsTheLink) {
+    struct {
+        const char* what;
+        int failingRequest;
+        int lastRegister;     // the one that failed
+        double progressShown; // when the message comes
+    } const cases[] = {
+        {"register 0", 1, 0, 0.0},
+        {"register 25, after the skipped 23", 25, 25, 100.0 * 24 / 90},
+    };
+    link();
+    std::vector<int32_t> entries(90, 3);
+    writeFile("set.qxcfg", fileBytes(entries));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFrames();
+        seen.clear();
+        drive().setFaultPlan({sim::Fault::DifferingEcho, c.failingRequest});
+
+        load(path("set.qxcfg"));
+
+        const std::vector<Request> sent = Requests(drive());
+        ASSERT_EQ(sent.size(), size_t(c.failingRequest));
+        EXPECT_EQ(sent.back(), Write(c.lastRegister, 3));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].request.title, "Error");
+        EXPECT_EQ(messages()[0].request.text, "Please try again!");
+        EXPECT_EQ(messages()[0].busBusy, 1);
+        EXPECT_NEAR(messages()[0].progress, c.progressShown, 1e-9);
+        EXPECT_EQ(DriverLinked, 1);
+        EXPECT_EQ(ComOpen, 1);
+        EXPECT_EQ(BusBusy, 0);
+        EXPECT_EQ(ProgressPopup, 0);
+        EXPECT_EQ(imageEntries(), entries) << "the file's values stay in the image";
+    }
+}
+
+TEST_F(ParameterFileTest, WithoutADriveNothingIsSentAndNoProgressWindowAppears) {
+    drivePort(); // a drive on the line, but not connected
+    writeFile("set.qxcfg", fileBytes(std::vector<int32_t>(90, 9)));
+    ProgressWatch progress;
+    load(path("set.qxcfg"));
+    EXPECT_EQ(imageEntries(), std::vector<int32_t>(90, 9));
+    EXPECT_EQ(progress.shown, 0);
+    EXPECT_TRUE(Requests(drive()).empty());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(BusBusy, 0);
+}
+
+// Loaded while another operation holds the bus: the pages show the file at once, the download
+// waits in the queue and sends the file's values even if a poll refreshed the image meanwhile.
+TEST_F(ParameterFileTest, DownloadQueuedBehindAnotherOperationSendsTheFilesValues) {
+    link();
+    std::vector<int32_t> entries(90, 5);
+    entries[9] = 0x0042;
+    writeFile("set.qxcfg", fileBytes(entries));
+    ASSERT_TRUE(TakeBus([] {}));
+
+    load(path("set.qxcfg"));
+    EXPECT_EQ(imageEntries(), entries);
+    EXPECT_EQ(QueuedBusOperations(), 1);
+    EXPECT_TRUE(Requests(drive()).empty());
+
+    MB_Data[9] = 0x7777; // as a status poll would refresh it
+    ReleaseBus();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Requests(drive()).size() == 85; }));
+    EXPECT_EQ(Requests(drive()), downloadOf(entries));
+    EXPECT_EQ(BusBusy, 0);
+}
+
+} // namespace
