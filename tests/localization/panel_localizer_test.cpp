@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,27 @@ TEST_F(PanelLocalizerTest, BadHandleIsAnError) {
     const std::string path = m_dir.write("lang.lwl", FullFixtureLangFile());
     EXPECT_LT(LocalizePanel(987654, path.c_str()), 0);
     EXPECT_EQ(ChangedTexts(m_before, snapshot()), std::vector<std::string>{});
+}
+
+TEST_F(PanelLocalizerTest, DamagedFilesNeverBreakTheLocalizer) {
+    const std::string good = FullFixtureLangFile();
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<std::size_t> position(0, good.size() - 1);
+    const std::string noise = "0123456789-vu@DEf[]=\"\\\n ";
+    for (int round = 0; round < 300; ++round) {
+        std::string file = good;
+        for (int edit = 0; edit <= round % 6; ++edit) {
+            const std::size_t at = position(random) % file.size();
+            if (random() % 2)
+                file[at] = noise[random() % noise.size()];
+            else
+                file.erase(at, 1 + random() % 6);
+        }
+        const int result = localize(file);
+        EXPECT_TRUE(result == LOCE_NO_ERROR || result == LOCE_INVALID_FILE ||
+                    result == LOCE_MALFORMED_NUMBER)
+            << result;
+    }
 }
 
 } // namespace
