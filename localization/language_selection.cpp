@@ -5,7 +5,7 @@
 #include "link/link_flags.h"
 #include "localization/menu_localizer.h"
 #include "localization/panel_localizer.h"
-#include "localization/resource_path.h"
+#include "platform/ui/resource_path.h"
 #include "platform/ui/ui_runtime.h"
 
 #include <string>
@@ -40,4 +40,10 @@ void SetLanguageDE(int, int, void*, int) {
 
 void ApplyStartupLanguage() {
     chooseLanguage(false);
+}
+
+void LocalizeInCurrentLanguage(int panel) {
+    const std::string path = ResolveResourcePath(LangEnglish == 1 ? kEnglishLangFile
+                                                                  : kGermanLangFile);
+    LocalizePanel(panel, path.c_str());
 }

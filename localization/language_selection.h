@@ -13,3 +13,5 @@ void SetLanguageDE(int menuBar, int menuItem, void* callbackData, int panel);
 // The start-up language step: German, exactly as SetLanguageDE. Call after the menu bar is
 // loaded and before the main window is shown.
 void ApplyStartupLanguage();
+// Localizes a window loaded later (the download progress window) in the language in force.
+void LocalizeInCurrentLanguage(int panel);

@@ -3,6 +3,7 @@
 #include "app/control_ids.h"
 #include "link/bus_rule.h"
 #include "link/link_flags.h"
+#include "localization/language_selection.h"
 #include "modbus/modbus.h"
 #include "platform/ui/ui_runtime.h"
 
@@ -17,6 +18,7 @@ constexpr std::array kCommandRegisters{23, 50, 76, 79, 83};
 
 void openProgress() {
     ProgressPopup = LoadPanel(0, kLayoutFile, PROGRESS);
+    LocalizeInCurrentLanguage(ProgressPopup);
     SetCtrlVal(ProgressPopup, PROGRESS_BAR, 0.0);
     InstallPopup(ProgressPopup);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/layout_reader.h"
 
+#include "platform/ui/resource_path.h"
+
 #include "platform/ui/layout_schema.h"
 
 #include <QCoreApplication>
@@ -286,10 +288,8 @@ bool LayoutParser::parseMenuItem(const QJsonObject& obj, std::set<int>* ids, Men
 } // namespace
 
 QString layoutFilePath(const char* fileName) {
-    const QString name = QString::fromUtf8(fileName ? fileName : "");
-    const bool bare = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-    if (!bare || name.isEmpty() || !QCoreApplication::instance()) return name;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const std::string name = fileName ? fileName : "";
+    return QString::fromStdString(name.empty() ? name : ResolveResourcePath(name));
 }
 
 LayoutResult parseLayout(const QByteArray& json) {

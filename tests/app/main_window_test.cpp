@@ -4,7 +4,7 @@
 #include "app/vortana_morvex.h"
 #include "link/comm_error.h"
 #include "link/link_flags.h"
-#include "localization/resource_path.h"
+#include "platform/ui/resource_path.h"
 #include "params/display_refresh.h"
 #include "params/register_image.h"
 #include "platform/serial/serial_port.h"

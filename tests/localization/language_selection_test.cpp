@@ -4,7 +4,7 @@
 #include "app/control_ids.h"
 #include "link/link_flags.h"
 #include "localization/language_selection.h"
-#include "localization/resource_path.h"
+#include "platform/ui/resource_path.h"
 #include "localizer_support.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"

@@ -9,7 +9,7 @@
 #include "localization/language_selection.h"
 #include "localization/localize_errors.h"
 #include "localization/panel_localizer.h"
-#include "localization/resource_path.h"
+#include "platform/ui/resource_path.h"
 #include "localizer_support.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"

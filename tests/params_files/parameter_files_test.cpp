@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -71,26 +70,10 @@ protected:
     }
 };
 
-// The download loads its progress window by the layout file's bare name, which the layer looks
-// up next to the executable: put a copy there (atomically, test programs run side by side).
-void PlaceLayoutNextToExecutable() {
-    const QString target = QDir(QCoreApplication::applicationDirPath()).filePath(kLayoutFile);
-    QFile source(QString::fromStdString(TestLayoutPath()));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray layout = source.readAll();
-    QFile present(target);
-    if (present.open(QIODevice::ReadOnly) && present.readAll() == layout) return;
-    QSaveFile copy(target);
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write(layout);
-    ASSERT_TRUE(copy.commit());
-}
-
 class ParameterFileTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        PlaceLayoutNextToExecutable();
         ASSERT_TRUE(m_dir.isValid());
         SetPopupHandler([this](const PopupRequest& r) {
             PopupSeen p{r, BusBusy};

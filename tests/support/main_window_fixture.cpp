@@ -7,7 +7,7 @@
 #include "link/comm_error.h"
 #include "link/connection.h"
 #include "link/link_flags.h"
-#include "localization/resource_path.h"
+#include "platform/ui/resource_path.h"
 #include "modbus/rtu_frame.h"
 #include "monitor/graph_state.h"
 #include "params/register_image.h"

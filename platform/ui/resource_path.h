@@ -1,4 +1,4 @@
-// Where the program's resource files (the language files) are found: a bare file name lies in
+// Where the program's resource files (layout and language files) are found: a bare name lies in
 // the executable's folder, like the window definition file.
 #pragma once
 

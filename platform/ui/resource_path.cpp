@@ -1,4 +1,4 @@
-#include "localization/resource_path.h"
+#include "platform/ui/resource_path.h"
 
 #include <QCoreApplication>
 #include <QString>
