@@ -5,6 +5,7 @@
 #include "app/vortana_morvex.h"
 #include "link/bus_rule.h"
 #include "link/link_flags.h"
+#include "localization/language_selection.h"
 #include "modbus/rtu_frame.h"
 #include "params/parameter_download.h"
 #include "params/parameter_file_format.h"
@@ -53,6 +54,7 @@ public:
 
     int shown = 0;
     std::vector<double> values;
+    std::string label; // the progress bar's label when the window was shown
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,6 +63,7 @@ protected:
         QProgressBar* bar = widget->findChild<QProgressBar*>();
         if (!bar) return false;
         ++shown;
+        GetCtrlAttribute(ProgressPopup, PROGRESS_BAR, ATTR_LABEL_TEXT, &label);
         connect(bar, &QProgressBar::valueChanged, this, [this] {
             double value = 0.0;
             GetCtrlVal(ProgressPopup, PROGRESS_BAR, &value);
@@ -398,6 +401,23 @@ TEST_F(ParameterFileTest, LoadedFileIsDownloadedInOrderWithoutTheCommandRegister
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(BusBusy, 0);
     EXPECT_EQ(DriverLinked, 1);
+}
+
+TEST_F(ParameterFileTest, ProgressWindowSpeaksTheLanguageInForce) {
+    link();
+    save(path("same.qxcfg"));
+    const struct {
+        void (*choose)(int, int, void*, int);
+        const char* label;
+    } cases[] = {{SetLanguageEN, "Transferring parameters to the drive…"},
+                 {SetLanguageDE, "Parameter werden zum Antrieb übertragen…"}};
+    for (const auto& c : cases) {
+        c.choose(MenuBarHandle, 0, nullptr, PanelHandle);
+        ProgressWatch progress;
+        load(path("same.qxcfg"));
+        EXPECT_EQ(progress.shown, 1);
+        EXPECT_EQ(progress.label, c.label);
+    }
 }
 
 TEST_F(ParameterFileTest, ShortFileDownloadsTheRestFromTheImage) {
