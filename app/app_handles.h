@@ -3,6 +3,6 @@
 
 inline constexpr int kTabPageCount = 6;
 
-extern int PanelHandle;                 // the main window
-extern int TabPages[kTabPageCount];     // pages 1..6 of PANEL_TAB
-extern int MenuBarHandle;               // the main window's menu bar
+extern int PanelHandle;             // the main window
+extern int TabPages[kTabPageCount]; // pages 1..6 of PANEL_TAB
+extern int MenuBarHandle;           // the main window's menu bar

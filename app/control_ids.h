@@ -6,9 +6,9 @@
 inline constexpr const char* kLayoutFile = "Vortana_Morvex.uir";
 
 // Resources.
-inline constexpr int PANEL = 1;     // main window
-inline constexpr int PROGRESS = 2;  // download progress window
-inline constexpr int MENUBAR = 1;   // menu bar
+inline constexpr int PANEL = 1;    // main window
+inline constexpr int PROGRESS = 2; // download progress window
+inline constexpr int MENUBAR = 1;  // menu bar
 
 // Main window.
 inline constexpr int PANEL_COMPORT = 2;
@@ -42,10 +42,10 @@ inline constexpr int PANEL_TIMER = 43;
 inline constexpr int PANEL_DEVICE = 46;
 inline constexpr int PANEL_HELP = 50;
 inline constexpr int PANEL_QUIT = 51;
-inline constexpr int PANEL_RESET_PARAMS = 52;   // RestparametersCB
-inline constexpr int PANEL_SAVE_TO_DRIVE = 53;  // SaveToDriver_CB
-inline constexpr int PANEL_LOAD_FILE = 54;      // LoadFromDisk_CB
-inline constexpr int PANEL_SAVE_FILE = 55;      // SaveToDisk_CB
+inline constexpr int PANEL_RESET_PARAMS = 52;  // RestparametersCB
+inline constexpr int PANEL_SAVE_TO_DRIVE = 53; // SaveToDriver_CB
+inline constexpr int PANEL_LOAD_FILE = 54;     // LoadFromDisk_CB
+inline constexpr int PANEL_SAVE_FILE = 55;     // SaveToDisk_CB
 
 // Page 1.
 inline constexpr int TAB1_MODE_SELECT = 2;

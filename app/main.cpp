@@ -1,3 +1,5 @@
 #include "app/vortana_morvex.h"
 
-int main(int argc, char** argv) { return RunVortanaMorvex(argc, argv); }
+int main(int argc, char** argv) {
+    return RunVortanaMorvex(argc, argv);
+}

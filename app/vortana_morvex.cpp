@@ -79,4 +79,6 @@ int HelpCB(int, int, int event, void*, int, int) {
     return 0;
 }
 
-void Openwebsite(int, int, void*, int) { OpenDocumentInDefaultViewer(WebPageAddress(), 0); }
+void Openwebsite(int, int, void*, int) {
+    OpenDocumentInDefaultViewer(WebPageAddress(), 0);
+}

@@ -11,11 +11,9 @@ void FillPortSelector();
 
 // Close box of the main window and the quit command: close the link, end the event loop.
 int panelCB(int panel, int event, void* callbackData, int eventData1, int eventData2);
-int quitCB(int panel, int control, int event, void* callbackData, int eventData1,
-           int eventData2);
+int quitCB(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 // Help button and web-page menu item: open the vendor's web page.
-int HelpCB(int panel, int control, int event, void* callbackData, int eventData1,
-           int eventData2);
+int HelpCB(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 void Openwebsite(int menuBar, int menuItem, void* callbackData, int panel);
 
 // The vendor web page: the setting VORTANA_MORVEX_WEBSITE, or the built-in default.

@@ -62,7 +62,9 @@ void ReleaseBus() {
     scheduleQueue();
 }
 
-int QueuedBusOperations() { return static_cast<int>(queue().size()); }
+int QueuedBusOperations() {
+    return static_cast<int>(queue().size());
+}
 
 void ResetBusRule() {
     queue().clear();

@@ -13,12 +13,15 @@ std::string CommErrorTitle(bool english) {
 
 std::string CommErrorMessage(int code, bool english) {
     switch (code) {
-    case kMbWrongSlave: return "invail device.";
-    case kMbCrcMismatch: return "CRC error";
+    case kMbWrongSlave:
+        return "invail device.";
+    case kMbCrcMismatch:
+        return "CRC error";
     case kMbWrongLength:
         return english ? "Connection could not be established,ERROR_MISSDATA"
                        : "Verbindung konnte nicht hergestellt werden!";
-    default: return "Unknow devices";
+    default:
+        return "Unknow devices";
     }
 }
 
@@ -33,9 +36,11 @@ void CloseLink() {
 
 void ReportCommError(int code) {
     const bool english = LangEnglish == 1;
+    // Dropped before the message: the message box runs an event loop in which operations queued
+    // behind the failed one (a hold-to-run stop) start, and they must find no drive.
+    DriverLinked = 0;
     MessagePopup(CommErrorTitle(english).c_str(), CommErrorMessage(code, english).c_str());
     SetPanelAttribute(PanelHandle, ATTR_TITLE, "Fehler");
-    DriverLinked = 0;
     CloseLink();
     SetCtrlVal(PanelHandle, PANEL_LINKED, DriverLinked);
 }

@@ -17,8 +17,8 @@ constexpr double kReadTimeout = 1.0;
 
 // Opens ComPort at BaudRate, 8N1. Returns 0, or -1 after telling the user.
 int openPort() {
-    const int status = OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize,
-                                     kQueueSize);
+    const int status =
+        OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize, kQueueSize);
     if (status != 0) {
         MessagePopup(GetRS232ErrorString(status).c_str(),
                      LangEnglish == 1 ? "Please check port setup!"
@@ -34,7 +34,9 @@ int openPort() {
     return 0;
 }
 
-bool knownDevice(int code) { return code >= kFirstDeviceCode && code <= kLastDeviceCode; }
+bool knownDevice(int code) {
+    return code >= kFirstDeviceCode && code <= kLastDeviceCode;
+}
 
 // Identifies the drive and reads its parameter block; leaves DriverLinked as it ends.
 void identifyAndRead() {

@@ -12,12 +12,12 @@ inline constexpr uint8_t kFunctionWriteSingle = 6;
 // Result codes of a transaction. Reads and writes use disjoint values.
 enum ModbusResult : int {
     kMbOk = 0,
-    kMbWrongSlave = 2,     // read: first answer byte is not the slave that was asked
-    kMbCrcMismatch = 3,    // read: CRC at the end of the answer does not match
-    kMbWrongLength = 4,    // read: the answer did not arrive at its full length
-    kMbBadRequest = 5,     // read: refused before sending, image or buffer would overflow
-    kMbEchoDiffers = -1,   // write: 8 bytes arrived but differ from the request
-    kMbEchoLength = -2,    // write: the echo did not arrive at 8 bytes
+    kMbWrongSlave = 2,   // read: first answer byte is not the slave that was asked
+    kMbCrcMismatch = 3,  // read: CRC at the end of the answer does not match
+    kMbWrongLength = 4,  // read: the answer did not arrive at its full length
+    kMbBadRequest = 5,   // read: refused before sending, image or buffer would overflow
+    kMbEchoDiffers = -1, // write: 8 bytes arrived but differ from the request
+    kMbEchoLength = -2,  // write: the echo did not arrive at 8 bytes
 };
 
 // CRC-16/MODBUS of length bytes (init 0xFFFF, reflected polynomial 0xA001, no final xor).
@@ -32,7 +32,9 @@ void BuildReadRequest(std::span<uint8_t, kRequestLength> frame, int slave, unsig
 void BuildWriteRequest(std::span<uint8_t, kRequestLength> frame, int slave, int reg, int value);
 
 // Answer length of a read of count registers: 2 * count + 5.
-constexpr int ReadAnswerLength(unsigned count) { return static_cast<int>(2 * count + 5); }
+constexpr int ReadAnswerLength(unsigned count) {
+    return static_cast<int>(2 * count + 5);
+}
 
 // Checks a read answer of which `received` bytes arrived, expecting `expected`: the length,
 // then the slave address, then the CRC (high byte first). Returns kMbOk, 4, 2 or 3.

@@ -10,7 +10,9 @@
 
 namespace {
 
-int page(int number) { return TabPages[number - 1]; }
+int page(int number) {
+    return TabPages[number - 1];
+}
 
 void showBitFields(std::span<const BitFieldCtrl> fields, int32_t cache) {
     for (const BitFieldCtrl& f : fields)
@@ -46,5 +48,6 @@ void UpdateParameterDisplay() {
     SetCtrlVal(page(1), TAB1_R84, MB_Data[84]);
     Reg10Cache = MB_Data[10];
     showBitFields(Reg10Fields(), Reg10Cache);
-    for (const PageField& f : PlainPageFields()) showPageField(f);
+    for (const PageField& f : PlainPageFields())
+        showPageField(f);
 }

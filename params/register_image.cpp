@@ -10,15 +10,21 @@ void ResetRegisterImage() {
     Reg10Cache = 0;
 }
 
-double ScaledView(int32_t entry, double scale) { return static_cast<uint32_t>(entry) / scale; }
+double ScaledView(int32_t entry, double scale) {
+    return static_cast<uint32_t>(entry) / scale;
+}
 
-int32_t Signed16View(int32_t entry) { return static_cast<int16_t>(entry & 0xFFFF); }
+int32_t Signed16View(int32_t entry) {
+    return static_cast<int16_t>(entry & 0xFFFF);
+}
 
 int32_t PairView(int32_t low, int32_t high) {
     return static_cast<int32_t>(static_cast<uint32_t>(low) + (static_cast<uint32_t>(high) << 16));
 }
 
-static uint32_t maskOf(int width) { return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1u; }
+static uint32_t maskOf(int width) {
+    return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1u;
+}
 
 int32_t BitFieldView(int32_t value, int position, int width) {
     return static_cast<int32_t>((static_cast<uint32_t>(value) >> position) & maskOf(width));

@@ -54,11 +54,16 @@ QSerialPort* portFor(int port) {
 
 int errorFromQt(QSerialPort::SerialPortError error) {
     switch (error) {
-    case QSerialPort::DeviceNotFoundError: return kComBadPortNumber;
-    case QSerialPort::PermissionError: return kComNoPermission;
-    case QSerialPort::OpenError: return kComInUse;
-    case QSerialPort::UnsupportedOperationError: return kComBadSettings;
-    default: return kComCannotOpen;
+    case QSerialPort::DeviceNotFoundError:
+        return kComBadPortNumber;
+    case QSerialPort::PermissionError:
+        return kComNoPermission;
+    case QSerialPort::OpenError:
+        return kComInUse;
+    case QSerialPort::UnsupportedOperationError:
+        return kComBadSettings;
+    default:
+        return kComCannotOpen;
     }
 }
 
@@ -76,9 +81,13 @@ bool applySettings(QSerialPort& sp, long baud, int parity, int dataBits, int sto
 
 } // namespace
 
-const std::vector<std::string>& ComPortDevices() { return deviceCache(); }
+const std::vector<std::string>& ComPortDevices() {
+    return deviceCache();
+}
 
-void RefreshComPortDevices() { deviceCache() = listDevices(); }
+void RefreshComPortDevices() {
+    deviceCache() = listDevices();
+}
 
 int FirstListedPortNumber() {
     const auto& devices = ComPortDevices();
@@ -169,18 +178,29 @@ int CloseCom(int port) {
     return kComNoError;
 }
 
-bool ComIsOpen(int port) { return portFor(port) != nullptr; }
+bool ComIsOpen(int port) {
+    return portFor(port) != nullptr;
+}
 
 std::string GetRS232ErrorString(int errorCode) {
     switch (errorCode) {
-    case kComNoError: return "No error";
-    case kComBadPortNumber: return "Port does not exist";
-    case kComPortNotOpen: return "Port is not open";
-    case kComCannotOpen: return "Port cannot be opened";
-    case kComInUse: return "Port is in use";
-    case kComBadSettings: return "Port settings not supported";
-    case kComNoPermission: return "No permission to open the port";
-    case kComIoError: return "Serial input/output error";
-    default: return "Unknown serial error " + std::to_string(errorCode);
+    case kComNoError:
+        return "No error";
+    case kComBadPortNumber:
+        return "Port does not exist";
+    case kComPortNotOpen:
+        return "Port is not open";
+    case kComCannotOpen:
+        return "Port cannot be opened";
+    case kComInUse:
+        return "Port is in use";
+    case kComBadSettings:
+        return "Port settings not supported";
+    case kComNoPermission:
+        return "No permission to open the port";
+    case kComIoError:
+        return "Serial input/output error";
+    default:
+        return "Unknown serial error " + std::to_string(errorCode);
     }
 }
