@@ -4,10 +4,10 @@
 #include "app/vortana_morvex.h"
 #include "link/comm_error.h"
 #include "link/link_flags.h"
-#include "platform/ui/resource_path.h"
 #include "params/display_refresh.h"
 #include "params/register_image.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"
 #include "support/main_window_fixture.h"
 
@@ -101,6 +101,21 @@ TEST_F(MainWindow, QuitButtonAndCloseBoxEndTheLoopAndCloseTheLink) {
     EXPECT_EQ(ComOpen, 0);
     EXPECT_FALSE(ComIsOpen(ComPort));
     EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(MainWindow, PortSelectorOffersAndPreselectsTheListedDrive) {
+    const int port = drivePort(); // listed in VORTANA_MORVEX_PORTS after the machine's ports
+    DiscardAllPanels();
+    ASSERT_EQ(LoadMainWindow(TestLayoutPath().c_str()), 0);
+    EXPECT_EQ(intVal(PanelHandle, PANEL_COMPORT), port);
+    int index = -1;
+    GetCtrlIndex(PanelHandle, PANEL_COMPORT, &index);
+    char label[256] = "";
+    GetLabelFromIndex(PanelHandle, PANEL_COMPORT, index, label, sizeof label);
+    EXPECT_NE(std::string(label).find(drive().devicePath()), std::string::npos) << label;
+    int items = 0;
+    GetCtrlAttribute(PanelHandle, PANEL_COMPORT, ATTR_NUM_ITEMS, &items);
+    EXPECT_EQ(items, static_cast<int>(ComPortDevices().size()));
 }
 
 TEST_F(MainWindow, FocusChangesDoNothing) {
