@@ -50,7 +50,7 @@ TEST_F(AcquisitionTest, NothingIsSentWithTheRunSwitchOffOrWithoutALink) {
     drive();
     SetCtrlVal(PanelHandle, PANEL_ACQ_RUN, 1);
     EXPECT_EQ(commit(), 0); // not linked
-    connectQuietly();
+    linkDriveQuietly();
     SetCtrlVal(PanelHandle, PANEL_ACQ_RUN, 0);
     EXPECT_EQ(commit(), 0);
     EXPECT_EQ(DataAcq_CB(PanelHandle, PANEL_ACQ_RUN, EVENT_LEFT_CLICK, nullptr, 0, 0), 0);
@@ -64,7 +64,7 @@ TEST_F(AcquisitionTest, NothingIsSentWithTheRunSwitchOffOrWithoutALink) {
 // Channel lists with items of our own: the item's value goes to the drive (which records a
 // test signal for unknown channels), its label names plot and axis, cut to 31 bytes.
 TEST_F(AcquisitionTest, OneCycleDrawsBothChannelsNamedAfterTheirSignals) {
-    connectQuietly();
+    linkDriveQuietly();
     chooseChannel(PANEL_CHANNEL_A, "Prüfsignal A", 42);
     chooseChannel(PANEL_CHANNEL_B, "Ein sehr langer Signalname mit 41 Zeichen", 43);
     setUpRun(1, 0, 0);
@@ -108,13 +108,13 @@ TEST_F(AcquisitionTest, OneCycleDrawsBothChannelsNamedAfterTheirSignals) {
     EXPECT_EQ(GraphPlotState, kGraphShowsAcqPlots);
     EXPECT_EQ(PlotHandleA, plots[0]);
     EXPECT_EQ(PlotHandleB, plots[1]);
-    EXPECT_EQ(intValue(PanelHandle, PANEL_ACQ_RUN), 1); // left on after a single drawing
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_ACQ_RUN), 1); // left on after a single drawing
     EXPECT_EQ(BusBusy, 0);
     EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(AcquisitionTest, SampleTimeTwentyWaitsFourTenthsAndScalesXByOne) {
-    connectQuietly();
+    linkDriveQuietly();
     setUpRun(20, 0, 0);
     RequestClock clock(drive());
     EXPECT_EQ(commit(), 0);
@@ -135,7 +135,7 @@ TEST_F(AcquisitionTest, ContinuousCyclesEndWhenTheRunSwitchGoesOff) {
     const Case cases[] = {{"Completing", true}, {"NeverReportingTwo", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        connectQuietly();
+        linkDriveQuietly();
         setUpRun(1, 100, 1);
         RequestClock clock(drive());
         int triggersAtSwitchOff = -1;
@@ -186,7 +186,7 @@ TEST_F(AcquisitionTest, FailedReadTurnsTheRunSwitchOff) {
     const Case cases[] = {{"StatusRead", 5, 0}, {"ThirdSampleRead", 8, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        connectQuietly();
+        linkDriveQuietly();
         popups.clear();
         setUpRun(1, 0, 1);
         drive().setFaultPlan({sim::Fault::BadCrc, c.failingRequest});
@@ -197,7 +197,7 @@ TEST_F(AcquisitionTest, FailedReadTurnsTheRunSwitchOff) {
         EXPECT_EQ(requests(), expected);
         ASSERT_EQ(popups.size(), 1u);
         EXPECT_EQ(popups[0].text, "CRC error");
-        EXPECT_EQ(intValue(PanelHandle, PANEL_ACQ_RUN), 0);
+        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_ACQ_RUN), 0);
         EXPECT_EQ(DriverLinked, 0);
         EXPECT_EQ(BusBusy, 0);
         EXPECT_TRUE(ShownPlotHandles().empty());
@@ -227,7 +227,7 @@ TEST_F(AcquisitionTest, RightClickRestoresTheSavedRanges) {
     EXPECT_DOUBLE_EQ(r.yMin, 0.0);
     EXPECT_DOUBLE_EQ(r.yMax, 100.0);
 
-    connectQuietly();
+    linkDriveQuietly();
     setUpRun(1, 0, 0);
     ASSERT_EQ(commit(), 0);
     const AxisRange saved = SavedAxisRange;
@@ -244,7 +244,7 @@ TEST_F(AcquisitionTest, RightClickRestoresTheSavedRanges) {
 }
 
 TEST_F(AcquisitionTest, CursorShowsTimeAndBothSamplesOfTheLastRecording) {
-    connectQuietly();
+    linkDriveQuietly();
     setUpRun(2, 0, 0);
     ASSERT_EQ(commit(), 0);
     ASSERT_EQ(SetGraphCursor(PanelHandle, PANEL_GRAPH, 1, 12.7, 0.0), 0);

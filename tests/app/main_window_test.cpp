@@ -23,12 +23,6 @@
 
 namespace {
 
-int intVal(int panel, int ctrl) {
-    int v = -12345;
-    EXPECT_EQ(GetCtrlVal(panel, ctrl, &v), 0) << "control " << ctrl;
-    return v;
-}
-
 double realVal(int panel, int ctrl) {
     double v = -12345.0;
     EXPECT_EQ(GetCtrlVal(panel, ctrl, &v), 0) << "control " << ctrl;
@@ -89,7 +83,7 @@ TEST_F(MainWindow, QuitButtonAndCloseBoxEndTheLoopAndCloseTheLink) {
     EXPECT_EQ(ComOpen, 0);
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_FALSE(ComIsOpen(ComPort));
-    EXPECT_EQ(intVal(PanelHandle, PANEL_CONNECT), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
 
     ASSERT_EQ(connectDrive(), 0);
     QWidget* window = GetPanelWidget(PanelHandle);
@@ -107,7 +101,7 @@ TEST_F(MainWindow, PortSelectorOffersAndPreselectsTheListedDrive) {
     const int port = drivePort(); // listed in VORTANA_MORVEX_PORTS after the machine's ports
     DiscardAllPanels();
     ASSERT_EQ(LoadMainWindow(TestLayoutPath().c_str()), 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_COMPORT), port);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_COMPORT), port);
     int index = -1;
     GetCtrlIndex(PanelHandle, PANEL_COMPORT, &index);
     char label[256] = "";
@@ -159,7 +153,7 @@ TEST_F(MainWindow, ReportCommErrorShowsTheCodesMessageAndDropsTheLink) {
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.code);
         ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(intVal(PanelHandle, PANEL_LINKED), 1);
+        ASSERT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1);
         popups.clear();
         LangEnglish = c.english;
         ReportCommError(c.code);
@@ -170,8 +164,8 @@ TEST_F(MainWindow, ReportCommErrorShowsTheCodesMessageAndDropsTheLink) {
         EXPECT_EQ(DriverLinked, 0);
         EXPECT_EQ(ComOpen, 0);
         EXPECT_FALSE(ComIsOpen(ComPort));
-        EXPECT_EQ(intVal(PanelHandle, PANEL_CONNECT), 0);
-        EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 0);
+        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
+        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
     }
 }
 
@@ -183,7 +177,7 @@ TEST_F(MainWindow, ModeSelectDecidesWhichOfPagesFourAndFiveIsUsable) {
     for (const auto& c : cases) {
         MB_Data[36] = c.mode;
         UpdateParameterDisplay();
-        EXPECT_EQ(intVal(page(1), TAB1_MODE_SELECT), c.mode);
+        EXPECT_EQ(ctrlInt(page(1), TAB1_MODE_SELECT), c.mode);
         EXPECT_EQ(pageDimmed(3), c.page4Dimmed) << c.mode;
         EXPECT_EQ(pageDimmed(4), c.page5Dimmed) << c.mode;
         for (int other : {0, 1, 2, 5})
@@ -205,7 +199,7 @@ TEST_F(MainWindow, RefreshShowsBitFieldsThroughTheCaches) {
         {TAB1_R10_BITS4_5, 3}, {TAB1_R10_BITS8_9, 2}, {TAB1_R10_BIT11, 1},
     };
     for (const auto& f : fields)
-        EXPECT_EQ(intVal(page(1), f.ctrl), f.value) << f.ctrl;
+        EXPECT_EQ(ctrlInt(page(1), f.ctrl), f.value) << f.ctrl;
 }
 
 TEST_F(MainWindow, RefreshShowsPairsLiveValuesAndPlainFields) {
@@ -224,15 +218,15 @@ TEST_F(MainWindow, RefreshShowsPairsLiveValuesAndPlainFields) {
     MB_Data[87] = 42;
     UpdateParameterDisplay();
     EXPECT_DOUBLE_EQ(realVal(PanelHandle, PANEL_LIVE_R2), 42949672.95);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LIVE_R4), 65535);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LIVE_R5_R6), 131073);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LIVE_R7), -1);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LIVE_R8), -32768);
-    EXPECT_EQ(intVal(page(6), TAB6_R66_R67), 70196);
-    EXPECT_EQ(intVal(page(6), TAB6_R68_R69), -1);
-    EXPECT_EQ(intVal(page(2), TAB2_R11), 1234);
-    EXPECT_EQ(intVal(page(3), TAB3_STEP_PARAM_4), 70000);
-    EXPECT_EQ(intVal(page(6), TAB6_R87), 42);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LIVE_R4), 65535);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LIVE_R5_R6), 131073);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LIVE_R7), -1);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LIVE_R8), -32768);
+    EXPECT_EQ(ctrlInt(page(6), TAB6_R66_R67), 70196);
+    EXPECT_EQ(ctrlInt(page(6), TAB6_R68_R69), -1);
+    EXPECT_EQ(ctrlInt(page(2), TAB2_R11), 1234);
+    EXPECT_EQ(ctrlInt(page(3), TAB3_STEP_PARAM_4), 70000);
+    EXPECT_EQ(ctrlInt(page(6), TAB6_R87), 42);
 }
 
 } // namespace

@@ -11,12 +11,6 @@
 
 namespace {
 
-int intVal(int panel, int ctrl) {
-    int v = -12345;
-    EXPECT_EQ(GetCtrlVal(panel, ctrl, &v), 0) << "control " << ctrl;
-    return v;
-}
-
 int ctrlAttribute(int panel, int ctrl, int attribute) {
     int v = -1;
     GetCtrlAttribute(panel, ctrl, attribute, &v);
@@ -33,18 +27,18 @@ TEST_F(Connection, KnownDriveIsIdentifiedReadAndLinked) {
     SetCtrlVal(PanelHandle, PANEL_STATUS_BIT10, 0);
     ASSERT_EQ(connectDrive(), 0);
     EXPECT_TRUE(popups.empty());
-    EXPECT_EQ(intVal(PanelHandle, PANEL_DEVICE), 2049);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_DEVICE), 2049);
     double version = 0;
     GetCtrlVal(PanelHandle, PANEL_VERSION, &version);
     EXPECT_DOUBLE_EQ(version, 10.0);
-    EXPECT_EQ(intVal(page(2), TAB2_R11), 4321);
-    EXPECT_EQ(intVal(page(1), TAB1_MODE_SELECT), 2);
-    EXPECT_EQ(intVal(page(6), TAB6_R66_R67), 70196);
+    EXPECT_EQ(ctrlInt(page(2), TAB2_R11), 4321);
+    EXPECT_EQ(ctrlInt(page(1), TAB1_MODE_SELECT), 2);
+    EXPECT_EQ(ctrlInt(page(6), TAB6_R66_R67), 70196);
     EXPECT_EQ(ctrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED), 1);
     EXPECT_EQ(ctrlAttribute(page(1), TAB1_R9_BITS4_6, ATTR_DIMMED), 0);
     EXPECT_EQ(ctrlAttribute(page(1), TAB1_R9_BIT7, ATTR_DIMMED), 0);
     EXPECT_EQ(ctrlAttribute(PanelHandle, PANEL_STATUS_BIT10, ATTR_DIMMED), 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 1);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1);
     EXPECT_EQ(DriverLinked, 1);
     EXPECT_EQ(ComOpen, 1);
     EXPECT_EQ(BusBusy, 0);
@@ -66,8 +60,8 @@ TEST_F(Connection, SwitchingOffClosesThePortAndSendsNothing) {
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_EQ(ComOpen, 0);
     EXPECT_FALSE(ComIsOpen(drivePort()));
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_DEVICE), 2049); // shown values stay
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_DEVICE), 2049); // shown values stay
     EXPECT_TRUE(frames().empty());
     EXPECT_TRUE(popups.empty());
 }
@@ -87,9 +81,9 @@ TEST_F(Connection, PortThatDoesNotExistIsReportedWithTheLayersText) {
         EXPECT_EQ(popups[0].title, GetRS232ErrorString(kComBadPortNumber));
         EXPECT_EQ(popups[0].text, english ? "Please check port setup!"
                                           : "Bitte ueberpruefen Sie Ihre Porteinstellungen!");
-        EXPECT_EQ(intVal(PanelHandle, PANEL_CONNECT), 0);
+        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
         EXPECT_EQ(ComOpen, 0);
-        EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 1); // left as it was
+        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1); // left as it was
     }
 }
 
@@ -119,8 +113,8 @@ TEST_P(UnknownDevice, IsRefusedButThePortStaysOpenUntilSwitchedOff) {
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_EQ(ComOpen, 1);
     EXPECT_TRUE(ComIsOpen(drivePort()));
-    EXPECT_EQ(intVal(PanelHandle, PANEL_CONNECT), 1);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 1);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
     EXPECT_EQ(frames().size(), 1u); // no parameter read
     disconnectDrive();
     EXPECT_FALSE(ComIsOpen(drivePort()));
@@ -135,7 +129,7 @@ TEST_P(KnownDevice, IsLinked) {
     ASSERT_EQ(connectDrive(), 0);
     EXPECT_TRUE(popups.empty());
     EXPECT_EQ(DriverLinked, 1);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_DEVICE), GetParam());
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_DEVICE), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, KnownDevice, ::testing::Values(2049, 2053));
@@ -166,8 +160,8 @@ TEST_P(SilentDrive, IsReportedAfterTheTimeOut) {
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, GetParam().title);
     EXPECT_EQ(popups[0].text, GetParam().text);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_CONNECT), 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
     EXPECT_EQ(ComOpen, 0);
     EXPECT_FALSE(ComIsOpen(drivePort()));
 }
@@ -196,12 +190,12 @@ TEST_F(FailingBlockRead, IsReportedAndLeavesTheBusFreeAndTheTimerOff) {
     EXPECT_EQ(popups[0].text, "CRC error");
     EXPECT_EQ(BusBusy, 0);
     EXPECT_EQ(DriverLinked, 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_CONNECT), 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_LINKED), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
     EXPECT_EQ(ctrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED), 0);
-    EXPECT_EQ(intVal(PanelHandle, PANEL_DEVICE), 2049); // identification stays shown
-    EXPECT_EQ(MB_Data[11], 777);                        // the failed read changed nothing
-    EXPECT_NE(intVal(page(2), TAB2_R11), 777);          // pages not refreshed
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_DEVICE), 2049); // identification stays shown
+    EXPECT_EQ(MB_Data[11], 777);                         // the failed read changed nothing
+    EXPECT_NE(ctrlInt(page(2), TAB2_R11), 777);          // pages not refreshed
 }
 
 } // namespace

@@ -63,13 +63,8 @@ protected:
     }
 
     void link() {
-        drivePort();
-        FillPortSelector(); // the selector was filled before the drive's port was listed
-        ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(DriverLinked, 1);
-        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0); // no polls in between
+        linkDriveQuietly();
         m_linked = true;
-        clearFrames();
         seen.clear();
     }
 
@@ -80,12 +75,6 @@ protected:
     }
 
     static int commandRegister(Command c) { return c == Command::Save ? 90 : 91; }
-
-    int field(int pageNo, int ctrl) {
-        int value = 0;
-        GetCtrlVal(page(pageNo), ctrl, &value);
-        return value;
-    }
 
     std::vector<PopupSeen> seen;
     int confirm = 1;

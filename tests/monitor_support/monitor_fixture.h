@@ -46,15 +46,6 @@ inline Request DecodeRequest(const std::vector<uint8_t>& f) {
 
 class MonitorTest : public MainWindowTest {
 protected:
-    // Connects the drive, stops the status poll (its reads would mix with ours) and forgets
-    // the connection's frames.
-    void connectQuietly() {
-        ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(DriverLinked, 1);
-        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0);
-        clearFrames();
-    }
-
     std::vector<Request> requests() {
         std::vector<Request> out;
         for (const auto& f : frames())
@@ -72,11 +63,6 @@ protected:
     // Lets queued bus operations and posted events run.
     static void settle(double seconds = 0.05) { DelayWithEventProcessing(seconds); }
 
-    static int intValue(int panel, int ctrl) {
-        int v = -12345;
-        GetCtrlVal(panel, ctrl, &v);
-        return v;
-    }
     static double realValue(int panel, int ctrl) {
         double v = -12345.0;
         GetCtrlVal(panel, ctrl, &v);

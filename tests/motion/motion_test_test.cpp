@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(MotionTest, EachControlWritesItsCommands) {
-    connectQuietly();
+    linkDriveQuietly();
     for (const MotionCase& c : kCases) {
         SCOPED_TRACE(c.name);
         clearFrames();
@@ -90,7 +90,7 @@ TEST_F(MotionTest, NothingIsSentWithoutALinkedDrive) {
 // The release arrives while the press's write waits for its echo: it must not be lost and must
 // reach the drive after the press's command.
 TEST_F(MotionTest, ReleaseDuringThePressWriteStillStopsAfterThePress) {
-    connectQuietly();
+    linkDriveQuietly();
     bool releaseRanInsidePress = false;
     QTimer::singleShot(0, [&] {
         releaseRanInsidePress = BusBusy == 1;
@@ -107,7 +107,7 @@ TEST_F(MotionTest, ReleaseDuringThePressWriteStillStopsAfterThePress) {
 }
 
 TEST_F(MotionTest, RealMouseReleaseDuringThePressWriteStillStops) {
-    connectQuietly();
+    linkDriveQuietly();
     DisplayPanel(PanelHandle);
     SetActiveTabPage(PanelHandle, PANEL_TAB, 5);
     settle();
@@ -129,7 +129,7 @@ TEST_F(MotionTest, RealMouseReleaseDuringThePressWriteStillStops) {
 }
 
 TEST_F(MotionTest, ClearingThePulseCounterIsExactlyOneFrame) {
-    connectQuietly();
+    linkDriveQuietly();
     EXPECT_EQ(ClearPulCntCB(page(6), TAB6_CLEAR_COUNTER, kPress, nullptr, 0, 0), 0);
     EXPECT_EQ(ClearPulCntCB(page(6), TAB6_CLEAR_COUNTER, kCommit, nullptr, 0, 0), 0);
     const std::vector<std::vector<uint8_t>> expected = {
@@ -142,7 +142,7 @@ TEST_F(MotionTest, ClearingThePulseCounterIsExactlyOneFrame) {
 // A failed write shows one message and drops the link; a stop queued behind the failed press
 // is not sent, and no control sends anything until the drive is connected again.
 TEST_F(MotionTest, FailedWriteDropsTheLinkAndNothingFollows) {
-    connectQuietly();
+    linkDriveQuietly();
     drive().setFaultPlan({sim::Fault::DifferingEcho});
     QTimer::singleShot(0, [&] { MotionTestCB(page(6), TAB6_HOLD_CMD4, kCommit, nullptr, 0, 0); });
     MotionTestCB(page(6), TAB6_HOLD_CMD4, kPress, nullptr, 0, 0);
@@ -161,7 +161,7 @@ TEST_F(MotionTest, FailedWriteDropsTheLinkAndNothingFollows) {
     EXPECT_EQ(requests(), std::vector<Request>{W(76, 4)});
     EXPECT_EQ(popups.size(), 1u);
 
-    connectQuietly();
+    linkDriveQuietly();
     MotionTestCB(page(6), TAB6_START_CMD1, kPress, nullptr, 0, 0);
     EXPECT_EQ(requests(), std::vector<Request>{W(76, 1)});
 }
@@ -169,7 +169,7 @@ TEST_F(MotionTest, FailedWriteDropsTheLinkAndNothingFollows) {
 // A real message box runs an event loop while it is open: a stop queued behind the failed press
 // must not go out meanwhile (the link is being dropped), nor stack a second message.
 TEST_F(MotionTest, QueuedStopIsNotSentWhileTheFailureIsShown) {
-    connectQuietly();
+    linkDriveQuietly();
     SetPopupHandler([this](const PopupRequest& request) {
         popups.push_back({request.kind, request.title, request.text});
         DelayWithEventProcessing(0.05);
@@ -186,7 +186,7 @@ TEST_F(MotionTest, QueuedStopIsNotSentWhileTheFailureIsShown) {
 }
 
 TEST_F(MotionTest, FailedCounterClearIsReported) {
-    connectQuietly();
+    linkDriveQuietly();
     drive().setFaultPlan({sim::Fault::DifferingEcho});
     ClearPulCntCB(page(6), TAB6_CLEAR_COUNTER, kCommit, nullptr, 0, 0);
     ASSERT_EQ(popups.size(), 1u);

@@ -32,11 +32,7 @@ protected:
         drive().setRegister(9, 165);
         drive().setRegister(10, 0xF4C5); // the bits without a field set, the fields 0
         drive().setRegister(36, 0);
-        drivePort();
-        FillPortSelector(); // the selector was filled before the drive's port was listed
-        ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(DriverLinked, 1);
-        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0); // no polls in between
+        linkDriveQuietly();
         SetPopupHandler([this](const PopupRequest& r) {
             seen.push_back({r.title, r.text, BusBusy});
             return PopupAnswer{};
@@ -50,12 +46,6 @@ protected:
         SetCtrlVal(page(pageNo), ctrl, value);
         EXPECT_EQ(field(pageNo, ctrl), value) << "the field cannot hold the committed value";
         EXPECT_EQ(handler(page(pageNo), ctrl, event, nullptr, 0, 0), 0);
-    }
-
-    int field(int pageNo, int ctrl) {
-        int value = 0;
-        GetCtrlVal(page(pageNo), ctrl, &value);
-        return value;
     }
 
     void widen(int pageNo, int ctrl) { ASSERT_TRUE(WidenRange(GetCtrlWidget(page(pageNo), ctrl))); }

@@ -91,14 +91,7 @@ protected:
         });
     }
 
-    void link() {
-        drivePort();
-        FillPortSelector(); // the selector was filled before the drive's port was listed
-        ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(DriverLinked, 1);
-        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0); // no polls in between
-        clearFrames();
-    }
+    void link() { linkDriveQuietly(); }
 
     std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
 
@@ -131,12 +124,6 @@ protected:
         for (const PopupSeen& p : seen)
             if (p.request.kind != PopupKind::FileSelect) result.push_back(p);
         return result;
-    }
-
-    int field(int pageNo, int ctrl) {
-        int value = 0;
-        GetCtrlVal(page(pageNo), ctrl, &value);
-        return value;
     }
 
     int tabPageDimmed(int index) {

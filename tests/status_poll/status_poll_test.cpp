@@ -59,12 +59,7 @@ class StatusPollTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        drivePort();
-        FillPortSelector(); // the selector was filled before the drive's port was listed
-        ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(DriverLinked, 1);
-        // The test delivers the ticks itself.
-        SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0);
+        linkDriveQuietly();
         SetPopupHandler([this](const PopupRequest& r) {
             seen.push_back({r.title, r.text, BusBusy});
             return PopupAnswer{};

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(StepTest, SendsTheSettingsAndDrawsTheCurrentInRed) {
-    connectQuietly();
+    linkDriveQuietly();
     setSettings({1500, 20, 300, 40});
     EXPECT_EQ(start(), 0);
 
@@ -93,7 +93,7 @@ TEST_F(StepTest, SendsTheSettingsAndDrawsTheCurrentInRed) {
 // The drive's samples are two's complement; the injection happens once the drive has finished
 // its own step, before the tool's first poll.
 TEST_F(StepTest, SamplesAreDrawnAsSigned16BitValues) {
-    connectQuietly();
+    linkDriveQuietly();
     const uint16_t stored[] = {65535, 32768, 1000, 32767, 0};
     const double drawn[] = {-1, -32768, 1000, 32767, 0};
     EveryTick inject([&] {
@@ -116,7 +116,7 @@ TEST_F(StepTest, SamplesAreDrawnAsSigned16BitValues) {
 
 // The second start comes while the first test polls (its button dimmed).
 TEST_F(StepTest, SecondStartDuringTheTestIsIgnored) {
-    connectQuietly();
+    linkDriveQuietly();
     int secondResult = -1;
     EveryTick secondStart([&] {
         if (count(W(50, 1)) == 0 || startButtonDimmed() != 1) return false;
@@ -147,7 +147,7 @@ TEST_F(StepTest, WithoutALinkNothingIsSentAndTheButtonStaysUsable) {
 }
 
 TEST_F(StepTest, ReplacesBothAcquisitionPlotsAndKeepsChannelB) {
-    connectQuietly();
+    linkDriveQuietly();
     SetCtrlVal(PanelHandle, PANEL_SAMPLE_TIME, 1);
     SetCtrlVal(PanelHandle, PANEL_ACQ_PAUSE, 0);
     SetCtrlVal(PanelHandle, PANEL_ACQ_CONTINUOUS, 0);
@@ -170,7 +170,7 @@ TEST_F(StepTest, ReplacesBothAcquisitionPlotsAndKeepsChannelB) {
 }
 
 TEST_F(StepTest, RepeatedTestsKeepOnlyTheLatestPlot) {
-    connectQuietly();
+    linkDriveQuietly();
     EXPECT_EQ(start(), 0);
     EXPECT_EQ(start(), 0);
     EXPECT_EQ(ShownPlotHandles(), std::vector<int>{StepPlotHandle});
@@ -186,7 +186,7 @@ TEST_F(StepTest, ReadFailureEndsTheTestAndItCanBeStartedAgain) {
     const Case cases[] = {{"StatusPoll", 6}, {"SampleRead", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        connectQuietly();
+        linkDriveQuietly();
         popups.clear();
         const int foreign = drawForeignStepPlot();
         drive().setFaultPlan({sim::Fault::BadCrc, c.failingRequest});
@@ -201,7 +201,7 @@ TEST_F(StepTest, ReadFailureEndsTheTestAndItCanBeStartedAgain) {
         EXPECT_EQ(GraphPlotState, kGraphShowsStepPlot);
 
         drive().setFaultPlan({});
-        connectQuietly();
+        linkDriveQuietly();
         EXPECT_EQ(start(), 0);
         EXPECT_EQ(count(R(100, 100)), 1);
         EXPECT_EQ(ShownPlotHandles().size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(StepTest, ReadFailureEndsTheTestAndItCanBeStartedAgain) {
 // Started inside another operation's write pause, the test finds the bus held: it runs right
 // after that operation, and a further start meanwhile is refused.
 TEST_F(StepTest, StartedWhileTheBusIsHeldRunsAfterTheHolder) {
-    connectQuietly();
+    linkDriveQuietly();
     setSettings({1, 2, 3, 4});
     int secondResult = -1;
     QTimer::singleShot(0, [&] {

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(NeverFinishingStepTest, GivesUpAfterThirtyPollsWithoutMessageOrPlot) {
-    connectQuietly();
+    linkDriveQuietly();
     const int32_t y[3] = {7, 8, 9};
     StepPlotHandle = PlotY(PanelHandle, PANEL_GRAPH, y, 3, VAL_GREEN);
     GraphPlotState = kGraphShowsStepPlot;

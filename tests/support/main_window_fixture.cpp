@@ -7,10 +7,10 @@
 #include "link/comm_error.h"
 #include "link/connection.h"
 #include "link/link_flags.h"
-#include "platform/ui/resource_path.h"
 #include "modbus/rtu_frame.h"
 #include "monitor/graph_state.h"
 #include "params/register_image.h"
+#include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"
 
 void EnsureUserInterface() {
@@ -86,6 +86,19 @@ int MainWindowTest::connectDrive() {
 void MainWindowTest::disconnectDrive() {
     SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
     connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0);
+}
+
+void MainWindowTest::linkDriveQuietly() {
+    ASSERT_EQ(connectDrive(), 0);
+    ASSERT_EQ(DriverLinked, 1);
+    SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0);
+    clearFrames();
+}
+
+int MainWindowTest::ctrlInt(int panel, int ctrl) {
+    int value = -12345;
+    EXPECT_EQ(GetCtrlVal(panel, ctrl, &value), 0) << "control " << ctrl;
+    return value;
 }
 
 int MainWindowTest::page(int number) const {

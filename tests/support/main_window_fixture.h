@@ -46,6 +46,13 @@ protected:
     int connectDrive();
     // Turns the connect switch off.
     void disconnectDrive();
+    // Connects the drive and stops the status timer, so only the test's own frames go out (tests
+    // deliver ticks themselves); forgets the connection's frames.
+    void linkDriveQuietly();
+
+    // The value of an integer control, and of a field on page 1..6.
+    static int ctrlInt(int panel, int ctrl);
+    int field(int pageNo, int ctrl) const { return ctrlInt(page(pageNo), ctrl); }
 
     int page(int number) const;
     // Frames the drive received, and the write requests among them, since the last clear.
