@@ -120,7 +120,7 @@ TEST_F(AcquisitionTest, SampleTimeTwentyWaitsFourTenthsAndScalesXByOne) {
     EXPECT_EQ(commit(), 0);
     const double gap = clock.gap(W(83, 1), R(83, 1));
     EXPECT_GE(gap, 0.40);
-    EXPECT_LT(gap, 0.60);
+    EXPECT_LT(gap, 0.75); // margin for a loaded machine; a wrong factor is 0.2 s or 0.8 s and more
     EXPECT_FLOAT_EQ(GraphXGain, 1.0f);
     EXPECT_DOUBLE_EQ(GetGraphAxesInfo(PanelHandle, PANEL_GRAPH).xGain, 1.0);
 }
