@@ -43,7 +43,7 @@ void ApplyStartupLanguage() {
 }
 
 void LocalizeInCurrentLanguage(int panel) {
-    const std::string path = ResolveResourcePath(LangEnglish == 1 ? kEnglishLangFile
-                                                                  : kGermanLangFile);
+    const std::string path =
+        ResolveResourcePath(LangEnglish == 1 ? kEnglishLangFile : kGermanLangFile);
     LocalizePanel(panel, path.c_str());
 }

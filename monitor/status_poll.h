@@ -2,5 +2,4 @@
 #pragma once
 
 // Timer callback of PANEL_TIMER; acts on EVENT_TIMER_TICK only. Returns 0.
-int TIMERCB(int panel, int control, int event, void* callbackData, int eventData1,
-            int eventData2);
+int TIMERCB(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

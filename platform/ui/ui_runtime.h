@@ -24,7 +24,7 @@ enum UiEvent : int {
     EVENT_RIGHT_CLICK = 5, // right mouse button pressed on the control
     EVENT_GOT_FOCUS = 6,
     EVENT_LOST_FOCUS = 7,
-    EVENT_CLOSE = 11,      // the window's close box
+    EVENT_CLOSE = 11, // the window's close box
     EVENT_TIMER_TICK = 20,
 };
 
@@ -49,36 +49,36 @@ enum UiError : int {
     UIE_NO_ERROR = 0,
     UIE_NOT_INITIALIZED = -1,
     UIE_FILE_NOT_FOUND = -2,
-    UIE_BAD_FILE = -3,        // unreadable or malformed window definition file
-    UIE_NO_RESOURCE = -4,     // no panel / menu bar with that resource id in the file
+    UIE_BAD_FILE = -3,    // unreadable or malformed window definition file
+    UIE_NO_RESOURCE = -4, // no panel / menu bar with that resource id in the file
     UIE_BAD_HANDLE = -5,
     UIE_BAD_CONTROL = -6,
-    UIE_BAD_ATTRIBUTE = -7,   // attribute or value type not valid for this control
+    UIE_BAD_ATTRIBUTE = -7, // attribute or value type not valid for this control
     UIE_BAD_INDEX = -8,
     UIE_UNKNOWN_CALLBACK = -9,
 };
 
 enum UiAttribute : int {
-    ATTR_DIMMED = 1,           // int 0/1: control, tab page
-    ATTR_VISIBLE,              // int 0/1
-    ATTR_ENABLED,              // int 0/1: the timer control
-    ATTR_INTERVAL,             // double seconds: the timer control
-    ATTR_TITLE,                // text: panel title
-    ATTR_LABEL_TEXT,           // text: control label
-    ATTR_CONSTANT_NAME,        // text (read only): panel, control, menu bar, menu, item
-    ATTR_CHARSET,              // int: panel, menu bar (kept, passed on unchanged)
-    ATTR_CHECKED,              // int 0/1: menu item check mark
-    ATTR_BOLD,                 // int 0/1: menu item bold face
-    ATTR_ITEM_NAME,            // text: menu or menu item name
-    ATTR_ON_TEXT,              // text: switch
-    ATTR_OFF_TEXT,             // text: switch
-    ATTR_ACTIVE_YAXIS,         // int VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS: graph
-    ATTR_XNAME,                // text: graph bottom x axis name
-    ATTR_YNAME,                // text: graph active y axis name
-    ATTR_YLABEL_VISIBLE,       // int 0/1: graph active y axis scale labels
-    ATTR_XAXIS_GAIN,           // double: graph x axis label scale factor (label = x * gain)
-    ATTR_PLOT_LG_TEXT,         // text: plot legend name (SetPlotAttribute)
-    ATTR_NUM_ITEMS,            // int (read only): ring items / tab pages
+    ATTR_DIMMED = 1,     // int 0/1: control, tab page
+    ATTR_VISIBLE,        // int 0/1
+    ATTR_ENABLED,        // int 0/1: the timer control
+    ATTR_INTERVAL,       // double seconds: the timer control
+    ATTR_TITLE,          // text: panel title
+    ATTR_LABEL_TEXT,     // text: control label
+    ATTR_CONSTANT_NAME,  // text (read only): panel, control, menu bar, menu, item
+    ATTR_CHARSET,        // int: panel, menu bar (kept, passed on unchanged)
+    ATTR_CHECKED,        // int 0/1: menu item check mark
+    ATTR_BOLD,           // int 0/1: menu item bold face
+    ATTR_ITEM_NAME,      // text: menu or menu item name
+    ATTR_ON_TEXT,        // text: switch
+    ATTR_OFF_TEXT,       // text: switch
+    ATTR_ACTIVE_YAXIS,   // int VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS: graph
+    ATTR_XNAME,          // text: graph bottom x axis name
+    ATTR_YNAME,          // text: graph active y axis name
+    ATTR_YLABEL_VISIBLE, // int 0/1: graph active y axis scale labels
+    ATTR_XAXIS_GAIN,     // double: graph x axis label scale factor (label = x * gain)
+    ATTR_PLOT_LG_TEXT,   // text: plot legend name (SetPlotAttribute)
+    ATTR_NUM_ITEMS,      // int (read only): ring items / tab pages
 };
 
 enum UiValue : int {
@@ -181,14 +181,14 @@ enum class PopupKind { Message, Confirm, FileSelect };
 struct PopupRequest {
     PopupKind kind = PopupKind::Message;
     std::string title;
-    std::string text;          // message or question
-    std::string directory;     // file selection: default folder
-    std::string fileSpec;      // file selection: pattern
+    std::string text;      // message or question
+    std::string directory; // file selection: default folder
+    std::string fileSpec;  // file selection: pattern
     int buttonMode = VAL_LOAD_BUTTON;
 };
 struct PopupAnswer {
-    int confirm = 1;           // Confirm: 1 yes, 0 no
-    std::string path;          // FileSelect: empty = cancelled
+    int confirm = 1;  // Confirm: 1 yes, 0 no
+    std::string path; // FileSelect: empty = cancelled
 };
 using PopupHandler = std::function<PopupAnswer(const PopupRequest&)>;
 // An empty handler restores the real dialogs.
@@ -206,8 +206,8 @@ int SetAxisScalingMode(int panel, int ctrl, int axis, int mode, double min, doub
 // The x axis and the active y axis: modes and current ranges.
 int GetAxisRange(int panel, int ctrl, int* xMode, double* xMin, double* xMax, int* yMode,
                  double* yMin, double* yMax);
-int SetAxisRange(int panel, int ctrl, int xMode, double xMin, double xMax, int yMode,
-                 double yMin, double yMax);
+int SetAxisRange(int panel, int ctrl, int xMode, double xMin, double xMax, int yMode, double yMin,
+                 double yMax);
 // Cursor 1 position in data coordinates (x = sample index).
 int GetGraphCursor(int panel, int ctrl, int cursor, double* x, double* y);
 int SetGraphCursor(int panel, int ctrl, int cursor, double x, double y);
