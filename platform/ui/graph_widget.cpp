@@ -179,9 +179,20 @@ bool GraphWidget::plotName(int handle, QString* name) const {
     return true;
 }
 
+// The x axis spans the samples exactly; a y axis leaves 5 % of the data's span free on each
+// side, so peaks and plateaus do not sit on the frame.
+void GraphWidget::rescaleToData(GraphAxis axis) {
+    QCPAxis* scale = axisOf(axis);
+    scale->rescale(true);
+    if (axis == GraphAxis::X) return;
+    const QCPRange fitted = scale->range();
+    const double margin = fitted.size() * 0.05;
+    scale->setRange(fitted.lower - margin, fitted.upper + margin);
+}
+
 void GraphWidget::setAutoscale(GraphAxis axis) {
     m_autoscale[index(axis)] = true;
-    axisOf(axis)->rescale(true);
+    rescaleToData(axis);
     replot(rpQueuedReplot);
 }
 
@@ -216,13 +227,29 @@ void GraphWidget::setLegendEnabled(bool enabled) {
 
 void GraphWidget::plotsChanged() {
     for (GraphAxis axis : {GraphAxis::X, GraphAxis::LeftY, GraphAxis::RightY}) {
-        if (m_autoscale[index(axis)]) axisOf(axis)->rescale(true);
+        if (m_autoscale[index(axis)]) rescaleToData(axis);
     }
+    tintYAxes();
     updateLegend();
     // The marker moves onto the new first plot.
     m_cursor.setY(sampleAt(m_cursor.x(), m_cursor.y()));
     positionCursor();
     replot(rpQueuedReplot);
+}
+
+// Each y axis title takes the colour of the first plot drawn on it, so it is clear which
+// channel an axis belongs to.
+void GraphWidget::tintYAxes() {
+    for (GraphAxis axis : {GraphAxis::LeftY, GraphAxis::RightY}) {
+        QColor colour = kText;
+        for (int handle : m_order) {
+            const Plot& plot = m_plots.at(handle);
+            if (plot.yAxis != axis) continue;
+            colour = plot.graph->pen().color();
+            break;
+        }
+        axisOf(axis)->setLabelColor(colour);
+    }
 }
 
 void GraphWidget::updateLegend() {

@@ -81,6 +81,8 @@ private:
     void applyTheme();
     void styleAxis(QCPAxis* axis);
     void createCursor();
+    void rescaleToData(GraphAxis axis);
+    void tintYAxes();
     void plotsChanged();
     void updateLegend();
     void dragCursorTo(const QPointF& pixel);

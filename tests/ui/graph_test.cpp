@@ -137,20 +137,23 @@ TEST_F(GraphTest, AutoscaleFollowsTheDataOfTheActiveAxis) {
     Ranges r = Range();
     EXPECT_EQ(r.xMode, VAL_AUTOSCALE);
     EXPECT_EQ(r.yMode, VAL_AUTOSCALE);
-    EXPECT_DOUBLE_EQ(r.xMin, 0.0);
+    EXPECT_DOUBLE_EQ(r.xMin, 0.0); // x spans the samples exactly
     EXPECT_DOUBLE_EQ(r.xMax, 99.0);
-    EXPECT_DOUBLE_EQ(r.yMin, -5.0);
-    EXPECT_DOUBLE_EQ(r.yMax, 20.0);
+    EXPECT_DOUBLE_EQ(r.yMin, -5.0 - 0.05 * 25); // y leaves 5 % of the data's span free
+    EXPECT_DOUBLE_EQ(r.yMax, 20.0 + 0.05 * 25);
+    EXPECT_EQ(plot->yAxis->labelColor(), QColor(0xFF0000)) << "the title takes its plot's colour";
 
     ActiveAxis(VAL_RIGHT_YAXIS);
     EXPECT_EQ(SetAxisScalingMode(panel, fx::GRAPH, VAL_RIGHT_YAXIS, VAL_AUTOSCALE, 0, 0), 0);
     Plot(Ramp(400, -32768, 100), VAL_YELLOW);
     r = Range(); // the x axis and, now, the right y axis
     EXPECT_DOUBLE_EQ(r.xMax, 399.0);
-    EXPECT_DOUBLE_EQ(r.yMin, -32768.0);
-    EXPECT_DOUBLE_EQ(r.yMax, -32768.0 + 399 * 100);
+    const double span = 399 * 100;
+    EXPECT_DOUBLE_EQ(r.yMin, -32768.0 - 0.05 * span);
+    EXPECT_DOUBLE_EQ(r.yMax, -32768.0 + span + 0.05 * span);
+    EXPECT_EQ(plot->yAxis2->labelColor(), QColor(0xFFFF00));
     ActiveAxis(VAL_LEFT_YAXIS);
-    EXPECT_DOUBLE_EQ(Range().yMax, 20.0); // the left axis kept its own data range
+    EXPECT_DOUBLE_EQ(Range().yMax, 20.0 + 0.05 * 25); // the left axis kept its own data range
 }
 
 TEST_F(GraphTest, SetAxisRangeFixesBothAxes) {
@@ -177,7 +180,7 @@ TEST_F(GraphTest, SetAxisRangeFixesBothAxes) {
               UIE_BAD_ATTRIBUTE);
     // Back to autoscale: the range follows the data again at once.
     EXPECT_EQ(SetAxisScalingMode(panel, fx::GRAPH, VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0), 0);
-    EXPECT_DOUBLE_EQ(Range().yMin, -9000.0);
+    EXPECT_DOUBLE_EQ(Range().yMin, -9000.0 - 0.05 * (19950 + 9000)); // both plots, 5 % margin
 }
 
 TEST_F(GraphTest, AxisNamesAndLabelsFollowTheActiveAxis) {
