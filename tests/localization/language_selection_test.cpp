@@ -9,6 +9,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "support/main_window_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,7 @@ protected:
     void TearDown() override {
         SetResourceFolder("");
         DiscardAllPanels();
-        PanelHandle = 0;
-        MenuBarHandle = 0;
-        ResetLinkFlags();
+        ResetProgramState();
     }
 
     static int mark(int item, int attribute) {

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "support/main_window_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,7 @@ protected:
     void TearDown() override {
         SetResourceFolder("");
         DiscardAllPanels();
-        PanelHandle = 0;
-        MenuBarHandle = 0;
-        ResetLinkFlags();
+        ResetProgramState();
     }
 
     std::vector<std::string> check(const std::string& path) const {
