@@ -1,13 +1,15 @@
 #include "app/vortana_morvex.h"
 
-#include "app/app_handles.h"
 #include "app/callback_table.h"
-#include "app/control_ids.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "app/program_state.h"
+#include "bus/comm_error.h"
 #include "localization/language_selection.h"
+#include "localization/message_texts.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 
 #include <cstdlib>
 #include <string>
@@ -48,7 +50,7 @@ int LoadMainWindow(const char* layoutFile) {
     for (int i = 0; i < kTabPageCount; ++i)
         GetPanelHandleFromTabPage(PanelHandle, PANEL_TAB, i, &TabPages[i]);
     SetActiveTabPage(PanelHandle, PANEL_TAB, 0);
-    SetPanelAttribute(PanelHandle, ATTR_TITLE, "Fehler");
+    SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     MenuBarHandle = LoadMenuBar(PanelHandle, layoutFile, MENUBAR);
     FillPortSelector();
     ApplyStartupLanguage();
@@ -56,6 +58,7 @@ int LoadMainWindow(const char* layoutFile) {
 }
 
 int RunVortanaMorvex(int argc, char** argv) {
+    ResetProgramState();
     if (InitUserInterface(argc, argv) != 0) return -1;
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
     DisplayPanel(PanelHandle);

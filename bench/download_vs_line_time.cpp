@@ -4,15 +4,15 @@
 //
 // The pseudo-terminal carries the requests instantly; only the drive's echoes are paced. Each
 // write also holds the fixed 0.01 s pause between request and echo.
-#include "app/app_handles.h"
 #include "app/vortana_morvex.h"
-#include "link/link_flags.h"
 #include "modbus/rtu_frame.h"
 #include "params/parameter_download.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/resource_path.h"
 #include "sim/drive_sim.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/listed_ports.h"
 #include "support/main_window_fixture.h"
 

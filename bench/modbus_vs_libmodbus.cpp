@@ -6,10 +6,10 @@
 // dominated by that pause; OurWriteWithoutPause times the same frames over our serial layer
 // without it, which is the transport cost alone.
 #include "modbus/modbus.h"
-#include "link/link_flags.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
 #include "sim/drive_sim.h"
+#include "state/link_flags.h"
 #include "support/libmodbus_peer.h"
 #include "support/listed_ports.h"
 #include "support/qt_app.h"

@@ -1,14 +1,16 @@
 #include "link/connection.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
+#include "bus/comm_error.h"
+#include "localization/message_texts.h"
 #include "modbus/modbus.h"
 #include "params/display_refresh.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 
 namespace {
 
@@ -20,9 +22,7 @@ int openPort() {
     const int status =
         OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize, kQueueSize);
     if (status != 0) {
-        MessagePopup(GetRS232ErrorString(status).c_str(),
-                     LangEnglish == 1 ? "Please check port setup!"
-                                      : "Bitte ueberpruefen Sie Ihre Porteinstellungen!");
+        MessagePopup(GetRS232ErrorString(status).c_str(), Tr(texts::kCheckPortSetup));
         SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
         ComOpen = 0;
         return -1;
@@ -40,22 +40,22 @@ bool knownDevice(int code) {
 
 // Identifies the drive and reads its parameter block; leaves DriverLinked as it ends.
 void identifyAndRead() {
-    LastResult = MB_Read(1, 0, 2);
+    LastResult = MB_Read(kDriveSlave, 0, 2);
     if (LastResult != 0) {
         ReportCommError(LastResult);
         return;
     }
     if (!knownDevice(MB_Data[0])) {
-        MessagePopup("Fehler", "Unknow Devices");
+        MessagePopup(Tr(texts::kUnknownDevice.title), Tr(texts::kUnknownDevice.text));
         DriverLinked = 0;
         return;
     }
     SetCtrlVal(PanelHandle, PANEL_DEVICE, MB_Data[0]);
     SetCtrlVal(PanelHandle, PANEL_VERSION, ScaledView(MB_Data[1], 10.0));
-    SetCtrlAttribute(TabPages[0], TAB1_R9_BITS4_6, ATTR_DIMMED, 0);
-    SetCtrlAttribute(TabPages[0], TAB1_R9_BIT7, ATTR_DIMMED, 0);
+    SetCtrlAttribute(TabPage(1), TAB1_R9_BITS4_6, ATTR_DIMMED, 0);
+    SetCtrlAttribute(TabPage(1), TAB1_R9_BIT7, ATTR_DIMMED, 0);
     SetCtrlAttribute(PanelHandle, PANEL_STATUS_BIT10, ATTR_DIMMED, 0);
-    LastResult = MB_Read(1, 2, 90);
+    LastResult = MB_Read(kDriveSlave, 2, 90);
     if (LastResult == 0) {
         UpdateParameterDisplay();
         SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);
@@ -63,7 +63,7 @@ void identifyAndRead() {
     } else {
         ReportCommError(LastResult);
     }
-    BusBusy = 0;
+    ClearBusFlag();
 }
 
 void disconnect() {

@@ -1,12 +1,12 @@
 #include "localization/language_selection.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/link_flags.h"
 #include "localization/menu_localizer.h"
 #include "localization/panel_localizer.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 
 #include <string>
 

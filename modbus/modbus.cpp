@@ -1,15 +1,12 @@
 #include "modbus/modbus.h"
 
-#include "link/link_flags.h"
-#include "params/register_image.h"
+#include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
-#include "platform/ui/event_wait.h"
+#include "state/link_flags.h"
+#include "state/modbus_buffers.h"
+#include "state/register_image.h"
 
 #include <QLoggingCategory>
-
-std::array<uint8_t, kRequestLength> TXBuffer{};
-std::array<uint8_t, kRxBufferSize> RXBuffer{};
-int ResponseLen = 0;
 
 // Every frame on the wire, for chasing wiring faults: QT_LOGGING_RULES="morvex.modbus.frames=true"
 Q_LOGGING_CATEGORY(lcFrames, "morvex.modbus.frames", QtWarningMsg)

@@ -3,15 +3,10 @@
 #pragma once
 
 #include "modbus/rtu_frame.h"
+#include "state/modbus_buffers.h"
 
-#include <array>
-#include <cstdint>
-
-inline constexpr int kRxBufferSize = 400;
-
-extern std::array<uint8_t, kRequestLength> TXBuffer; // the request being sent
-extern std::array<uint8_t, kRxBufferSize> RXBuffer;  // the answer being received
-extern int ResponseLen; // what the last serial read returned: bytes received or an error code
+// The drive's slave address: every request goes to it.
+inline constexpr int kDriveSlave = 1;
 
 // Writes value (its low 16 bits) to holding register reg of slave. Pauses 0.01 s processing
 // events between request and echo. Returns kMbOk, kMbEchoDiffers (-1) or kMbEchoLength (-2).

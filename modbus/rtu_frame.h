@@ -2,10 +2,11 @@
 // as pure functions over byte spans. The port layer only moves the bytes.
 #pragma once
 
+#include "state/modbus_buffers.h"
+
 #include <cstdint>
 #include <span>
 
-inline constexpr int kRequestLength = 8;
 inline constexpr uint8_t kFunctionReadHolding = 3;
 inline constexpr uint8_t kFunctionWriteSingle = 6;
 

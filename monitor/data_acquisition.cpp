@@ -1,19 +1,18 @@
 #include "monitor/data_acquisition.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/bus_rule.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
+#include "bus/comm_error.h"
 #include "modbus/modbus.h"
 #include "monitor/graph_state.h"
-#include "params/register_image.h"
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 
 namespace {
 
-constexpr int kSlave = 1;
 constexpr int kChannelARegister = 80;
 constexpr int kChannelBRegister = 81;
 constexpr int kSampleTimeRegister = 82;
@@ -39,16 +38,16 @@ int mainValue(int control) {
 // Writes the channel selection and T; the echoes are not looked at. Returns T.
 int writeSelection() {
     const int sampleTime = mainValue(PANEL_SAMPLE_TIME);
-    MB_WriteSigle(kSlave, kChannelARegister, mainValue(PANEL_CHANNEL_A) & 0xFFFF);
-    MB_WriteSigle(kSlave, kChannelBRegister, mainValue(PANEL_CHANNEL_B) & 0xFFFF);
-    MB_WriteSigle(kSlave, kSampleTimeRegister, sampleTime & 0xFFFF);
+    MB_WriteSigle(kDriveSlave, kChannelARegister, mainValue(PANEL_CHANNEL_A) & 0xFFFF);
+    MB_WriteSigle(kDriveSlave, kChannelBRegister, mainValue(PANEL_CHANNEL_B) & 0xFFFF);
+    MB_WriteSigle(kDriveSlave, kSampleTimeRegister, sampleTime & 0xFFFF);
     return sampleTime;
 }
 
 // Reads registers 100..899 in blocks of 100; stops at the first failure (LastResult).
 bool readSamples() {
     for (int k = 1; k <= kSampleReads; ++k) {
-        LastResult = MB_Read(kSlave, k * kReadBlock, kReadBlock);
+        LastResult = MB_Read(kDriveSlave, k * kReadBlock, kReadBlock);
         if (LastResult != 0) return false;
     }
     LoadSamples(SamplesA.data(), kAcqSampleCount, kChannelAStart);
@@ -92,12 +91,12 @@ void drawChannels(int sampleTime) {
 // ended before it returns. The run switch is consulted after every cycle, complete or not.
 Cycle runCycle(int sampleTime) {
     const int pauseMs = mainValue(PANEL_ACQ_PAUSE);
-    BusBusy = 1;
-    MB_WriteSigle(kSlave, kAcqControl, 1);
+    RetakeBusAfterOwnWait();
+    MB_WriteSigle(kDriveSlave, kAcqControl, 1);
     ReleaseBus();
     DelayWithEventProcessing(kRecordSecondsPerT * sampleTime);
-    BusBusy = 1;
-    LastResult = MB_Read(kSlave, kAcqControl, 1);
+    RetakeBusAfterOwnWait();
+    LastResult = MB_Read(kDriveSlave, kAcqControl, 1);
     if (LastResult != 0) return Cycle::Failed;
     bool repeat = true;
     if (MB_Data[kAcqControl] == kAcqComplete) {
@@ -146,11 +145,15 @@ int DataAcq_CB(int panel, int control, int event, void* callbackData, int eventD
                int eventData2) {
     if (event != EVENT_COMMIT) return 0;
     if (mainValue(PANEL_ACQ_RUN) == 0) return 0;
-    if (DriverLinked != 1) return 0;
-    if (!TakeBus([=] { DataAcq_CB(panel, control, event, callbackData, eventData1, eventData2); }))
-        return 0;
-    const int sampleTime = writeSelection();
-    ReleaseBus();
+    int sampleTime = 0;
+    const OperationRun setUp = RunDriveOperation(
+        [=] { DataAcq_CB(panel, control, event, callbackData, eventData1, eventData2); },
+        [&sampleTime] {
+            sampleTime = writeSelection();
+            return 0;
+        },
+        Report::AfterRelease);
+    if (!setUp.ran) return 0;
     Cycle cycle = Cycle::Repeat;
     while (cycle == Cycle::Repeat)
         cycle = runCycle(sampleTime);

@@ -1,9 +1,9 @@
 #include "monitor/graph_state.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "params/register_image.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 
 namespace {
 

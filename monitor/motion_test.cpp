@@ -1,19 +1,16 @@
 #include "monitor/motion_test.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/bus_rule.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "modbus/modbus.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/window_handles.h"
 
 #include <optional>
 
 namespace {
 
-constexpr int kSlave = 1;
-constexpr int kMotionPage = 5; // page 6 of the tab control
+constexpr int kMotionPage = 6;
 constexpr int kClearCounterRegister = 23;
 constexpr int kMotionCommand = 76;
 constexpr int kMotionSwitch = 79;
@@ -40,7 +37,7 @@ constexpr ButtonRule kButtonRules[] = {
 
 std::optional<RegisterWrite> switchWrite() {
     int on = 0;
-    GetCtrlVal(TabPages[kMotionPage], TAB6_MOTION_SWITCH, &on);
+    GetCtrlVal(TabPage(kMotionPage), TAB6_MOTION_SWITCH, &on);
     return RegisterWrite{kMotionSwitch, on == 1 ? 1 : 0};
 }
 
@@ -63,28 +60,23 @@ std::optional<RegisterWrite> chooseWrite(int control, int event) {
 int MotionTestCB(int panel, int control, int event, void* callbackData, int eventData1,
                  int eventData2) {
     if (event != EVENT_COMMIT && event != EVENT_LEFT_CLICK) return 0;
-    if (DriverLinked != 1) return 0;
     // A release processed inside the press's write pause finds the bus held: it is queued and
     // sends its stop right after the press's command.
-    if (!TakeBus(
-            [=] { MotionTestCB(panel, control, event, callbackData, eventData1, eventData2); }))
-        return 0;
-    const std::optional<RegisterWrite> write = chooseWrite(control, event);
-    const int result = write ? MB_WriteSigle(kSlave, write->reg, write->value) : 0;
-    ReleaseBus();
-    if (result != 0) ReportCommError(result);
+    RunDriveOperation(
+        [=] { MotionTestCB(panel, control, event, callbackData, eventData1, eventData2); },
+        [=] {
+            const std::optional<RegisterWrite> write = chooseWrite(control, event);
+            return write ? MB_WriteSigle(kDriveSlave, write->reg, write->value) : 0;
+        },
+        Report::AfterRelease);
     return 0;
 }
 
 int ClearPulCntCB(int panel, int control, int event, void* callbackData, int eventData1,
                   int eventData2) {
     if (event != EVENT_COMMIT) return 0;
-    if (DriverLinked != 1) return 0;
-    if (!TakeBus(
-            [=] { ClearPulCntCB(panel, control, event, callbackData, eventData1, eventData2); }))
-        return 0;
-    const int result = MB_WriteSigle(kSlave, kClearCounterRegister, 1);
-    ReleaseBus();
-    if (result != 0) ReportCommError(result);
+    RunDriveOperation(
+        [=] { ClearPulCntCB(panel, control, event, callbackData, eventData1, eventData2); },
+        [] { return MB_WriteSigle(kDriveSlave, kClearCounterRegister, 1); }, Report::AfterRelease);
     return 0;
 }

@@ -1,13 +1,13 @@
 #include "monitor/status_poll.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/bus_rule.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "modbus/modbus.h"
-#include "params/register_image.h"
+#include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 
 #include <array>
 
@@ -28,32 +28,24 @@ constexpr std::array kStatusLeds{
     StatusLed{10, PANEL_STATUS_BIT10}, StatusLed{9, PANEL_STATUS_BIT9},
 };
 
-// The live block as the poll shows it: R2, the six indicators, R4, R5/R6, R7, R8.
-void showLiveBlock() {
-    SetCtrlVal(PanelHandle, PANEL_LIVE_R2, ScaledView(MB_Data[2], 100.0));
+void showStatusLeds() {
     for (const StatusLed& led : kStatusLeds)
         SetCtrlVal(PanelHandle, led.ctrl, BitFieldView(MB_Data[3], led.bit, 1));
-    SetCtrlVal(PanelHandle, PANEL_LIVE_R4, MB_Data[4]);
-    SetCtrlVal(PanelHandle, PANEL_LIVE_R5_R6, PairView(MB_Data[5], MB_Data[6]));
-    SetCtrlVal(PanelHandle, PANEL_LIVE_R7, Signed16View(MB_Data[7]));
-    SetCtrlVal(PanelHandle, PANEL_LIVE_R8, Signed16View(MB_Data[8]));
+}
+
+int readLiveBlock() {
+    LastResult = MB_Read(kDriveSlave, kLiveStart, kLiveCount);
+    return LastResult;
 }
 
 } // namespace
 
 int TIMERCB(int, int, int event, void*, int, int) {
     if (event != EVENT_TIMER_TICK) return 0;
-    if (DriverLinked != 1) return 0;
-    // A tick inside another operation's wait is dropped: that holder cannot resume before the
-    // tick returns, so waiting here would never end.
-    if (!TakeBusIfFree()) return 0;
-    LastResult = MB_Read(1, kLiveStart, kLiveCount);
-    ReleaseBus();
-    if (LastResult != 0) {
-        ReportCommError(LastResult);
-        return 0;
-    }
-    showLiveBlock();
+    const OperationRun poll = RunIfBusFree(readLiveBlock, Report::AfterRelease);
+    if (!poll.ran || poll.result != 0) return 0;
+    ShowLiveValues();
+    showStatusLeds();
     Reg9Cache = MB_Data[9];
     Reg10Cache = MB_Data[10];
     return 0;

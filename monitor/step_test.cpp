@@ -1,20 +1,19 @@
 #include "monitor/step_test.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/bus_rule.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
+#include "localization/message_texts.h"
 #include "modbus/modbus.h"
 #include "monitor/graph_state.h"
-#include "params/register_image.h"
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 
 namespace {
 
-constexpr int kSlave = 1;
-constexpr int kStepPage = 2; // page 3 of the tab control
+constexpr int kStepPage = 3;
 constexpr int kSettingFields[] = {TAB3_STEP_PARAM_1, TAB3_STEP_PARAM_2, TAB3_STEP_PARAM_3,
                                   TAB3_STEP_PARAM_4};
 constexpr int kFirstSettingRegister = 46;
@@ -27,23 +26,23 @@ constexpr float kStepXGain = 0.05f;
 enum class PollOutcome { Done, GaveUp, Failed };
 
 void setStartButtonDimmed(int dimmed) {
-    SetCtrlAttribute(TabPages[kStepPage], TAB3_STEP_TEST_START, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(TabPage(kStepPage), TAB3_STEP_TEST_START, ATTR_DIMMED, dimmed);
 }
 
 // The four settings and the start command; the drive's echoes are not looked at.
 void startDriveTest() {
     for (int k = 0; k < 4; ++k) {
         int value = 0;
-        GetCtrlVal(TabPages[kStepPage], kSettingFields[k], &value);
-        MB_WriteSigle(kSlave, kFirstSettingRegister + k, value & 0xFFFF);
+        GetCtrlVal(TabPage(kStepPage), kSettingFields[k], &value);
+        MB_WriteSigle(kDriveSlave, kFirstSettingRegister + k, value & 0xFFFF);
     }
-    MB_WriteSigle(kSlave, kStepTestControl, 1);
+    MB_WriteSigle(kDriveSlave, kStepTestControl, 1);
 }
 
 PollOutcome pollUntilDone() {
     for (int poll = 0; poll < kMaxPolls; ++poll) {
         DelayWithEventProcessing(kPollInterval);
-        LastResult = MB_Read(kSlave, kStepTestControl, 1);
+        LastResult = MB_Read(kDriveSlave, kStepTestControl, 1);
         if (LastResult != 0) return PollOutcome::Failed;
         if (MB_Data[kStepTestControl] == 0) return PollOutcome::Done;
     }
@@ -66,36 +65,26 @@ void drawStepPlot() {
     prepareAxes();
     StepPlotHandle = PlotY(PanelHandle, PANEL_GRAPH, SamplesA.data(), kStepSampleCount, VAL_RED);
     SetPlotAttribute(PanelHandle, PANEL_GRAPH, StepPlotHandle, ATTR_PLOT_LG_TEXT,
-                     "Current Step Test");
-    SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_YNAME, "Current(mA)");
+                     Tr(texts::kStepPlotName));
+    SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_YNAME, Tr(texts::kStepAxisName));
     SaveAxisRange();
     GraphXGain = kStepXGain;
     SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_XAXIS_GAIN, static_cast<double>(GraphXGain));
     GraphPlotState = kGraphShowsStepPlot;
 }
 
-// Releases the bus and reports the failed read in LastResult. Returns -1.
-int failureExit() {
-    ReleaseBus();
-    ReportCommError(LastResult);
-    return -1;
-}
-
-// The test with the bus held; releases it on every path. Returns 0, or -1 after a failure.
+// The test with the bus held: settings, start, polls, samples and plot. Returns 0, or the
+// failed read's result (LastResult); a drive that never finishes ends silently, graph untouched.
 int runStepTest() {
     startDriveTest();
     setStartButtonDimmed(1);
     const PollOutcome outcome = pollUntilDone();
-    if (outcome == PollOutcome::Failed) return failureExit();
-    if (outcome == PollOutcome::GaveUp) {
-        ReleaseBus(); // a drive that never finishes: silently, graph untouched
-        return 0;
-    }
-    LastResult = MB_Read(kSlave, kFirstSampleRegister, kStepSampleCount);
-    if (LastResult != 0) return failureExit();
+    if (outcome == PollOutcome::Failed) return LastResult;
+    if (outcome == PollOutcome::GaveUp) return 0;
+    LastResult = MB_Read(kDriveSlave, kFirstSampleRegister, kStepSampleCount);
+    if (LastResult != 0) return LastResult;
     LoadSamples(SamplesA.data(), kStepSampleCount, kFirstSampleRegister);
     drawStepPlot();
-    ReleaseBus();
     return 0;
 }
 
@@ -115,10 +104,12 @@ int iStepTest_CB(int panel, int control, int event, void* callbackData, int even
     if (DriverLinked != 1) return finish(0);
     // Dispatched inside another operation's wait: the test runs later from the bus queue. The
     // guard stays set meanwhile, so further starts are refused, and is lifted only for that run.
-    if (!TakeBus([=] {
+    const OperationRun run = RunDriveOperation(
+        [=] {
             StepTestRunning = 0;
             iStepTest_CB(panel, control, event, callbackData, eventData1, eventData2);
-        }))
-        return 0;
-    return finish(runStepTest());
+        },
+        runStepTest, Report::AfterRelease);
+    if (!run.ran) return 0;
+    return finish(run.result != 0 ? -1 : 0);
 }

@@ -1,27 +1,23 @@
 #include "params/display_refresh.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "params/page_fields.h"
-#include "params/register_image.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 
 #include <span>
 
 namespace {
 
-int page(int number) {
-    return TabPages[number - 1];
-}
-
 void showBitFields(std::span<const BitFieldCtrl> fields, int32_t cache) {
     for (const BitFieldCtrl& f : fields)
-        SetCtrlVal(page(1), f.ctrl, BitFieldView(cache, f.position, f.width));
+        SetCtrlVal(TabPage(1), f.ctrl, BitFieldView(cache, f.position, f.width));
 }
 
 void showPageField(const PageField& f) {
     const int value = f.pair ? PairView(MB_Data[f.reg], MB_Data[f.reg + 1]) : MB_Data[f.reg];
-    SetCtrlVal(page(f.page), f.ctrl, value);
+    SetCtrlVal(TabPage(f.page), f.ctrl, value);
 }
 
 } // namespace
@@ -35,17 +31,17 @@ void ShowLiveValues() {
 }
 
 void ApplyModePageRule(int modeSelect) {
-    SetTabPageAttribute(PanelHandle, PANEL_TAB, 3, ATTR_DIMMED, modeSelect != 1);
-    SetTabPageAttribute(PanelHandle, PANEL_TAB, 4, ATTR_DIMMED, modeSelect != 2);
+    SetTabPageAttribute(PanelHandle, PANEL_TAB, TabIndex(4), ATTR_DIMMED, modeSelect != 1);
+    SetTabPageAttribute(PanelHandle, PANEL_TAB, TabIndex(5), ATTR_DIMMED, modeSelect != 2);
 }
 
 void UpdateParameterDisplay() {
     ShowLiveValues();
-    SetCtrlVal(page(1), TAB1_MODE_SELECT, MB_Data[36]);
+    SetCtrlVal(TabPage(1), TAB1_MODE_SELECT, MB_Data[36]);
     ApplyModePageRule(MB_Data[36]);
     Reg9Cache = MB_Data[9];
     showBitFields(Reg9Fields(), Reg9Cache);
-    SetCtrlVal(page(1), TAB1_R84, MB_Data[84]);
+    SetCtrlVal(TabPage(1), TAB1_R84, MB_Data[84]);
     Reg10Cache = MB_Data[10];
     showBitFields(Reg10Fields(), Reg10Cache);
     for (const PageField& f : PlainPageFields())

@@ -1,6 +1,6 @@
 #include "params/page_fields.h"
 
-#include "app/control_ids.h"
+#include "state/control_ids.h"
 
 #include <algorithm>
 #include <array>

@@ -1,16 +1,16 @@
 #include "params/parameter_download.h"
 
-#include "app/control_ids.h"
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "localization/language_selection.h"
+#include "localization/message_texts.h"
 #include "modbus/modbus.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 
 #include <algorithm>
 #include <array>
-
-int ProgressPopup = 0;
 
 namespace {
 
@@ -35,8 +35,8 @@ void closeProgress() {
 void writeRegisters(const FileRegisters& entries) {
     for (int i = 0; i < kFileRegisterCount; ++i) {
         if (IsCommandRegister(i)) continue;
-        if (MB_WriteSigle(1, i, entries[i] & 0xFFFF) != 0) {
-            MessagePopup("Error", "Please try again!");
+        if (MB_WriteSigle(kDriveSlave, i, entries[i] & 0xFFFF) != 0) {
+            MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
             return;
         }
         SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * i / 90.0);
@@ -51,11 +51,14 @@ bool IsCommandRegister(int reg) {
 }
 
 void DownloadParameters(const FileRegisters& entries) {
-    if (DriverLinked != 1) return;
     // The values travel with a queued download: a poll meanwhile may refresh registers 2..9.
-    if (!TakeBus([entries] { DownloadParameters(entries); })) return;
-    openProgress();
-    writeRegisters(entries);
-    ReleaseBus();
-    closeProgress();
+    // A failed write has its own message and is not a link failure: nothing is reported.
+    const OperationRun run = RunDriveOperation([entries] { DownloadParameters(entries); },
+                                               [&entries] {
+                                                   openProgress();
+                                                   writeRegisters(entries);
+                                                   return 0;
+                                               },
+                                               Report::AfterRelease);
+    if (run.ran) closeProgress();
 }

@@ -3,9 +3,6 @@
 
 #include "params/parameter_file_format.h"
 
-// The progress window while a download runs, else 0.
-extern int ProgressPopup;
-
 // The command registers 23, 50, 76, 79 and 83, which a download leaves out: a value from a
 // file must never start the motor, a test or a recording.
 bool IsCommandRegister(int reg);

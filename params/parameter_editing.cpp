@@ -1,14 +1,13 @@
 #include "params/parameter_editing.h"
 
-#include "app/control_ids.h"
-#include "link/bus_rule.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "modbus/modbus.h"
 #include "params/display_refresh.h"
 #include "params/page_fields.h"
-#include "params/register_image.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
 
 #include <array>
 #include <optional>
@@ -47,7 +46,7 @@ struct PageEditor {
     std::optional<EditTarget> (*target)(int ctrl); // nullopt: the field is not handled
     bool readBack;
     void (*followUp)(int panel, int ctrl, int reg); // after a successful read-back
-    bool releaseBeforeReport;
+    Report report;
 };
 
 // The arguments of a handler call, to repeat it when the bus is held.
@@ -134,12 +133,12 @@ void showReadBack(int panel, int ctrl, int reg) {
     SetCtrlVal(panel, ctrl, MB_Data[reg]);
 }
 
-constexpr PageEditor kPage1{page1Target, true, page1FollowUp, false};
-constexpr PageEditor kPage2{plainTarget<2>, true, showReadBack, false};
-constexpr PageEditor kPage3{plainTarget<3>, true, showReadBack, false};
-constexpr PageEditor kPage4{plainTarget<4>, true, showReadBack, false};
-constexpr PageEditor kPage5{plainTarget<5>, true, showReadBack, false};
-constexpr PageEditor kPage6{page6Target, false, nullptr, true};
+constexpr PageEditor kPage1{page1Target, true, page1FollowUp, Report::BeforeRelease};
+constexpr PageEditor kPage2{plainTarget<2>, true, showReadBack, Report::BeforeRelease};
+constexpr PageEditor kPage3{plainTarget<3>, true, showReadBack, Report::BeforeRelease};
+constexpr PageEditor kPage4{plainTarget<4>, true, showReadBack, Report::BeforeRelease};
+constexpr PageEditor kPage5{plainTarget<5>, true, showReadBack, Report::BeforeRelease};
+constexpr PageEditor kPage6{page6Target, false, nullptr, Report::AfterRelease};
 
 // ---- the frame --------------------------------------------------------------------------
 
@@ -147,14 +146,18 @@ constexpr PageEditor kPage6{page6Target, false, nullptr, true};
 int writeAll(const EditWrites& plan) {
     int result = 0;
     for (const RegisterWrite& w : plan.all())
-        result = MB_WriteSigle(1, w.reg, w.value & 0xFFFF);
+        result = MB_WriteSigle(kDriveSlave, w.reg, w.value & 0xFFFF);
     return result;
 }
 
-void finish(const PageEditor& editor, int result) {
-    if (editor.releaseBeforeReport) ReleaseBus();
-    if (result != 0) ReportCommError(result);
-    if (!editor.releaseBeforeReport) ReleaseBus();
+// The writes of the commit and, on pages 1..5, the read-back, with the bus held.
+int edit(const PageEditor& editor, const HandlerCall& call, const EditTarget& target) {
+    int result = writeAll(compose(call.panel, call.control, target));
+    if (result == 0 && editor.readBack) {
+        result = MB_Read(kDriveSlave, target.reg, 1);
+        if (result == 0 && editor.followUp) editor.followUp(call.panel, call.control, target.reg);
+    }
+    return result;
 }
 
 int editField(const PageEditor& editor, const HandlerCall& call) {
@@ -162,13 +165,8 @@ int editField(const PageEditor& editor, const HandlerCall& call) {
     if (DriverLinked != 1) return 0;
     const std::optional<EditTarget> target = editor.target(call.control);
     if (!target) return 0;
-    if (!TakeBus([call] { call.repeat(); })) return 0;
-    int result = writeAll(compose(call.panel, call.control, *target));
-    if (result == 0 && editor.readBack) {
-        result = MB_Read(1, target->reg, 1);
-        if (result == 0 && editor.followUp) editor.followUp(call.panel, call.control, target->reg);
-    }
-    finish(editor, result);
+    RunDriveOperation([call] { call.repeat(); }, [&] { return edit(editor, call, *target); },
+                      editor.report);
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #include "params/parameter_files.h"
 
-#include "link/link_flags.h"
+#include "localization/message_texts.h"
 #include "params/display_refresh.h"
 #include "params/parameter_download.h"
 #include "params/parameter_file_format.h"
-#include "params/register_image.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/register_image.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,26 +23,9 @@ namespace {
 constexpr const char* kFileSpec = "*.qxcfg";
 constexpr const char* kFileTypes = "datafile";
 
-// A file problem in both languages; the one in force when it is shown is used.
-struct FileMessage {
-    const char* english;
-    const char* german;
-};
-
-constexpr FileMessage kCannotOpen{"The parameter file cannot be opened:",
-                                  "Die Parameterdatei kann nicht geoeffnet werden:"};
-constexpr FileMessage kCannotRead{"The parameter file cannot be read:",
-                                  "Die Parameterdatei kann nicht gelesen werden:"};
-constexpr FileMessage kCannotWrite{
-    "The parameter file cannot be written. An existing file was left as it was:",
-    "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
-    "unveraendert:"};
-
-void showFileProblem(const FileMessage& message, const QString& path) {
-    const bool english = LangEnglish == 1;
-    const std::string text =
-        std::string(english ? message.english : message.german) + "\n" + path.toStdString();
-    MessagePopup(english ? "Error" : "Fehler", text.c_str());
+void showFileProblem(const MessageText& message, const QString& path) {
+    const std::string text = std::string(Tr(message)) + "\n" + path.toStdString();
+    MessagePopup(Tr(texts::kFileProblemTitle), text.c_str());
 }
 
 // "C:\" where the machine has it, else the user's home folder.
@@ -82,7 +65,7 @@ bool writeParameterFile(const QString& path) {
             return true;
         file.cancelWriting();
     }
-    showFileProblem(kCannotWrite, path);
+    showFileProblem(texts::kFileCannotWrite, path);
     return false;
 }
 
@@ -91,13 +74,13 @@ bool writeParameterFile(const QString& path) {
 std::optional<FileRegisters> readParameterFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showFileProblem(kCannotOpen, path);
+        showFileProblem(texts::kFileCannotOpen, path);
         return std::nullopt;
     }
     ParameterFileBytes bytes{};
     const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()), kParameterFileSize);
     if (got < 0) {
-        showFileProblem(kCannotRead, path);
+        showFileProblem(texts::kFileCannotRead, path);
         return std::nullopt;
     }
     FileRegisters entries = imageRegisters();
@@ -109,14 +92,14 @@ std::optional<FileRegisters> readParameterFile(const QString& path) {
 
 int SaveToDisk_CB(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
-    if (const std::optional<QString> path = chooseFile("Save parameters to", VAL_SAVE_BUTTON))
+    if (const std::optional<QString> path = chooseFile(Tr(texts::kSaveFileDialog), VAL_SAVE_BUTTON))
         writeParameterFile(*path);
     return 0;
 }
 
 int LoadFromDisk_CB(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
-    const std::optional<QString> path = chooseFile("Load parameters from", VAL_LOAD_BUTTON);
+    const std::optional<QString> path = chooseFile(Tr(texts::kLoadFileDialog), VAL_LOAD_BUTTON);
     if (!path) return 0;
     const std::optional<FileRegisters> entries = readParameterFile(*path);
     if (!entries) return 0;

@@ -1,10 +1,10 @@
 // The two-channel acquisition view and its cursor readout against the simulated drive.
-#include "link/link_flags.h"
 #include "monitor/data_acquisition.h"
 #include "monitor/graph_state.h"
 #include "monitor_support/graph_checks.h"
 #include "monitor_support/monitor_fixture.h"
-#include "params/register_image.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

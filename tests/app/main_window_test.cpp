@@ -1,14 +1,14 @@
 // Start-up state, shutdown, the failure reporter and the display refresh on the real window.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "app/vortana_morvex.h"
-#include "link/comm_error.h"
-#include "link/link_flags.h"
+#include "bus/comm_error.h"
 #include "params/display_refresh.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 // The connect switch against a simulated drive on a pseudo-terminal.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "link/connection.h"
-#include "link/link_flags.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <chrono>

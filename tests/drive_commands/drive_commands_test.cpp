@@ -1,15 +1,15 @@
 // Save to drive and factory reset against the simulated drive: texts, the order of the
 // confirmation and the link check, the 3 s wait and what follows it. Cases that wait are
 // parameterized so that CTest can run them side by side.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "app/vortana_morvex.h"
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "params/drive_commands.h"
-#include "params/register_image.h"
 #include "params_support/operation_helpers.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <gtest/gtest.h>

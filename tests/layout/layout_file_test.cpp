@@ -2,9 +2,9 @@
 // addresses sits on its window under its id, with the kind and callback the code relies on;
 // ids are unique; every callback name is one the program has; every field can show and take
 // the values the program gives it.
-#include "app/control_ids.h"
 #include "layout/layout_document.h"
 #include "params/page_fields.h"
+#include "state/control_ids.h"
 
 #include <gtest/gtest.h>
 

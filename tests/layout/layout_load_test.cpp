@@ -1,11 +1,11 @@
 // The real window definition file loaded by the user-interface layer: every control of the file
 // becomes a control of its window, found by its id, carrying its constant name and its visible
 // label as its accessible name; the menu bar carries the file's menus and items.
-#include "app/control_ids.h"
 #include "layout/layout_document.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "state/control_ids.h"
 
 #include <gtest/gtest.h>
 

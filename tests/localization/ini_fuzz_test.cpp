@@ -4,9 +4,9 @@
 #include "localization/ini_lines.h"
 #include "localization/ini_text.h"
 #include "localization/ini_values.h"
-#include "localization/ini_writer.h"
 #include "localization/localize_errors.h"
 #include "temp_dir.h"
+#include "tools/lwl-check/ini_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The language-file check and skeleton on the fixture window and its menu bar.
 #include "localization/ini_text.h"
-#include "localization/lang_check.h"
-#include "localization/lang_skeleton.h"
 #include "localization/localize_errors.h"
 #include "localization/panel_localizer.h"
 #include "localizer_support.h"
 #include "platform/ui/ui_testing.h"
 #include "temp_dir.h"
+#include "tools/lwl-check/lang_check.h"
+#include "tools/lwl-check/lang_skeleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
 // Language selection on the fixture window: menu marks, LangEnglish and the window texts, with
 // language files in a folder of the test's own.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/link_flags.h"
+#include "app/program_state.h"
 #include "localization/language_selection.h"
 #include "localizer_support.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "temp_dir.h"
 

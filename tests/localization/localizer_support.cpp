@@ -1,10 +1,10 @@
 #include "localizer_support.h"
 
 #include "localization/flag_string.h"
-#include "localization/ini_writer.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "tools/lwl-check/ini_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,8 @@
 // The shipped language files against the shipped window definition file: both pass the check,
 // the German file carries the layout's own texts, and switching languages round-trips.
-#include "app/app_handles.h"
 #include "app/callback_table.h"
-#include "app/control_ids.h"
-#include "link/link_flags.h"
+#include "app/program_state.h"
 #include "localization/ini_text.h"
-#include "localization/lang_check.h"
 #include "localization/language_selection.h"
 #include "localization/localize_errors.h"
 #include "localization/panel_localizer.h"
@@ -14,8 +11,12 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "temp_dir.h"
+#include "tools/lwl-check/lang_check.h"
 
 #include <gtest/gtest.h>
 

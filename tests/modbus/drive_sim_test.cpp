@@ -2,12 +2,12 @@
 // did not write), its framing, its command line and the drive-sim program itself.
 #include "modbus/modbus.h"
 #include "modbus/rtu_frame.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
 #include "sim/drive_registers.h"
 #include "sim/frame_assembler.h"
 #include "sim/sim_options.h"
 #include "sim/waveforms.h"
+#include "state/register_image.h"
 #include "support/drive_fixture.h"
 #include "support/libmodbus_peer.h"
 #include "support/qt_app.h"

@@ -1,9 +1,9 @@
 // Interoperation with a Modbus implementation we did not write: our master against
 // libmodbus's RTU slave, and libmodbus's RTU master against the simulated drive.
-#include "link/link_flags.h"
 #include "modbus/modbus.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
 #include "support/drive_fixture.h"
 #include "support/libmodbus_peer.h"
 #include "support/listed_ports.h"

@@ -1,8 +1,8 @@
 // The master's transactions over a real pseudo-terminal against the simulated drive: exact
 // frames on the wire, every result code from the drive's faults, and the refused requests.
 #include "modbus/modbus.h"
-#include "params/register_image.h"
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
+#include "state/register_image.h"
 #include "support/drive_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // What the graph shows, read back through the user-interface layer's test hooks.
 #pragma once
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
+#include "state/control_ids.h"
+#include "state/window_handles.h"
 
 #include <string>
 #include <vector>

@@ -2,12 +2,12 @@
 // status poll kept quiet, the drive's requests decoded, and a watcher that times them.
 #pragma once
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/link_flags.h"
 #include "modbus/rtu_frame.h"
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <QTimer>

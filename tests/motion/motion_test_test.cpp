@@ -1,9 +1,9 @@
 // The motion-test page and the pulse-counter clear against the simulated drive.
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "monitor/motion_test.h"
 #include "monitor_support/monitor_fixture.h"
 #include "platform/ui/ui_testing.h"
+#include "state/link_flags.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

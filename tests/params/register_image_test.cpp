@@ -1,5 +1,5 @@
 // Views, pair split and bit-field insert of the register image.
-#include "params/register_image.h"
+#include "state/register_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Committing page fields against the simulated drive: what goes on the wire, what the image,
 // the caches and the fields show afterwards, and how failures end.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "app/vortana_morvex.h"
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "params/parameter_editing.h"
-#include "params/register_image.h"
 #include "params_support/operation_helpers.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,19 +1,19 @@
 // Saving and loading parameter files through the real dialogs' handler, and the download of a
 // loaded file to the simulated drive.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "app/vortana_morvex.h"
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "localization/language_selection.h"
 #include "modbus/rtu_frame.h"
 #include "params/parameter_download.h"
 #include "params/parameter_file_format.h"
 #include "params/parameter_files.h"
-#include "params/register_image.h"
 #include "params_files/file_faults.h"
 #include "params_support/operation_helpers.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 // The status poll against the simulated drive: what a tick shows, when it stays silent, and
 // how a failed read ends polling.
-#include "app/app_handles.h"
-#include "app/control_ids.h"
 #include "app/vortana_morvex.h"
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "monitor/status_poll.h"
 #include "params/parameter_editing.h"
-#include "params/register_image.h"
 #include "params_support/operation_helpers.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,7 @@ TEST_F(StatusPollTest, TickStaysSilentWhenItMayNotPoll) {
     }
     {
         SCOPED_TRACE("bus held by another operation");
-        ASSERT_TRUE(TakeBusIfFree());
+        ASSERT_TRUE(TakeBus([] {}));
         EXPECT_EQ(tick(), 0);
         EXPECT_EQ(BusBusy, 1);
         EXPECT_EQ(QueuedBusOperations(), 0) << "a tick is dropped, never queued";

@@ -1,13 +1,13 @@
 // The current step test against the simulated drive, drawn on the real graph.
-#include "link/bus_rule.h"
-#include "link/link_flags.h"
+#include "bus/bus_rule.h"
 #include "monitor/data_acquisition.h"
 #include "monitor/graph_state.h"
 #include "monitor/motion_test.h"
 #include "monitor/step_test.h"
 #include "monitor_support/graph_checks.h"
 #include "monitor_support/monitor_fixture.h"
-#include "params/register_image.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // A drive that never finishes its step test: the tool gives up after 30 polls (about 6 s).
-#include "link/link_flags.h"
 #include "monitor/graph_state.h"
 #include "monitor/step_test.h"
 #include "monitor_support/graph_checks.h"
 #include "monitor_support/monitor_fixture.h"
+#include "state/link_flags.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
 #include "support/drive_fixture.h"
 
-#include "link/link_flags.h"
-#include "params/register_image.h"
 #include "platform/serial/serial_port.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
 #include "support/listed_ports.h"
 #include "support/qt_app.h"
 

@@ -1,17 +1,15 @@
 #include "support/main_window_fixture.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
+#include "app/program_state.h"
 #include "app/vortana_morvex.h"
-#include "link/bus_rule.h"
-#include "link/comm_error.h"
+#include "bus/comm_error.h"
 #include "link/connection.h"
-#include "link/link_flags.h"
 #include "modbus/rtu_frame.h"
-#include "monitor/graph_state.h"
-#include "params/register_image.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 
 void EnsureUserInterface() {
     static int argc = 1;
@@ -19,17 +17,6 @@ void EnsureUserInterface() {
     static char* argv[] = {name, nullptr};
     static const int status = InitUserInterface(argc, argv);
     ASSERT_EQ(status, 0);
-}
-
-void ResetProgramState() {
-    ResetLinkFlags();
-    ResetBusRule();
-    ResetRegisterImage();
-    ResetGraphState();
-    PanelHandle = 0;
-    MenuBarHandle = 0;
-    for (int& p : TabPages)
-        p = 0;
 }
 
 std::string TestLayoutPath() {

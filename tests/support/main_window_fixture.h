@@ -29,8 +29,6 @@ struct WrittenRegister {
 
 // Creates the QApplication of the user-interface layer once per test program.
 void EnsureUserInterface();
-// Sets every program-wide state back to its start-up value.
-void ResetProgramState();
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 // file is refused with its code and a reason, leaving no window behind.
 #include "ui_test_support.h"
 
-#include "app/control_ids.h"
+#include "state/control_ids.h"
 
 #include <QApplication>
 #include <QDir>

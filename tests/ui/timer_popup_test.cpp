@@ -2,7 +2,7 @@
 // message, confirmation or file popup is open; the popup handler sees and answers popups.
 #include "ui_test_support.h"
 
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 
 #include <QFile>
 #include <QTemporaryDir>

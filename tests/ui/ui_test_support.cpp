@@ -1,6 +1,6 @@
 #include "ui_test_support.h"
 
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Real user actions on the real widgets and the exact events they deliver.
 #include "ui_test_support.h"
 
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>

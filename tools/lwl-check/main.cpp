@@ -5,10 +5,10 @@
 // as the localizer does.
 #include "layout_resources.h"
 #include "localization/ini_text.h"
-#include "localization/lang_check.h"
-#include "localization/lang_skeleton.h"
 #include "localization/localize_errors.h"
 #include "platform/ui/ui_runtime.h"
+#include "tools/lwl-check/lang_check.h"
+#include "tools/lwl-check/lang_skeleton.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,6 +1,7 @@
-#include "link/bus_rule.h"
+#include "bus/bus_rule.h"
 
-#include "link/link_flags.h"
+#include "bus/comm_error.h"
+#include "state/link_flags.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -37,7 +38,36 @@ void scheduleQueue() {
         runQueue();
 }
 
+bool takeBusIfFree() {
+    if (BusBusy != 0) return false;
+    BusBusy = 1;
+    return true;
+}
+
+OperationRun runHeld(const std::function<int()>& operation, Report order) {
+    const int result = operation();
+    if (order == Report::AfterRelease) ReleaseBus();
+    if (result != 0) ReportCommError(result);
+    if (order == Report::BeforeRelease) ReleaseBus();
+    return {true, result};
+}
+
 } // namespace
+
+OperationRun RunDriveOperation(std::function<void()> again, const std::function<int()>& operation,
+                               Report order) {
+    if (DriverLinked != 1) return {};
+    if (!TakeBus(std::move(again))) return {};
+    return runHeld(operation, order);
+}
+
+OperationRun RunIfBusFree(const std::function<int()>& operation, Report order) {
+    if (DriverLinked != 1) return {};
+    // A call inside another operation's wait is dropped: that holder cannot resume before the
+    // call returns, so waiting here would never end.
+    if (!takeBusIfFree()) return {};
+    return runHeld(operation, order);
+}
 
 bool TakeBus(std::function<void()> again) {
     const bool myTurn = queue().empty() || queuedTurn;
@@ -51,15 +81,17 @@ bool TakeBus(std::function<void()> again) {
     return false;
 }
 
-bool TakeBusIfFree() {
-    if (BusBusy != 0) return false;
+void RetakeBusAfterOwnWait() {
     BusBusy = 1;
-    return true;
 }
 
 void ReleaseBus() {
     BusBusy = 0;
     scheduleQueue();
+}
+
+void ClearBusFlag() {
+    BusBusy = 0;
 }
 
 int QueuedBusOperations() {

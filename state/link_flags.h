@@ -9,5 +9,5 @@ extern int BaudRate;     // line speed in bit/s
 extern int LangEnglish;  // 1: English message texts, 0: German
 extern int LastResult;   // result of the latest tested transaction
 
-// Back to the start-up values (tests).
+// Back to the start-up values.
 void ResetLinkFlags();

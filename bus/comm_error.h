@@ -1,12 +1,10 @@
 // The one path by which a failed drive transaction reaches the user.
 #pragma once
 
-#include <string>
+#include "localization/message_texts.h"
 
-// The message shown for a transaction result code, in English or German.
-std::string CommErrorMessage(int code, bool english);
-// The title of that message.
-std::string CommErrorTitle(bool english);
+// The message shown for a transaction result code, in both languages.
+const MessageText& CommErrorMessage(int code);
 
 // Shows the message for code, titles the main window "Fehler", drops the link and closes the
 // port. Does not touch BusBusy.

@@ -1,4 +1,4 @@
-#include "localization/lang_layout.h"
+#include "tools/lwl-check/lang_layout.h"
 
 #include "localization/window_stock.h"
 #include "platform/ui/ui_runtime.h"

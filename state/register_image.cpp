@@ -1,4 +1,4 @@
-#include "params/register_image.h"
+#include "state/register_image.h"
 
 std::array<int32_t, kRegisterCount> MB_Data{};
 int32_t Reg9Cache = 0;

@@ -1,9 +1,9 @@
-#include "localization/lang_check.h"
+#include "tools/lwl-check/lang_check.h"
 
 #include "localization/flag_string.h"
 #include "localization/lang_file.h"
-#include "localization/lang_layout.h"
 #include "localization/localize_errors.h"
+#include "tools/lwl-check/lang_layout.h"
 
 #include <set>
 

@@ -1,27 +1,23 @@
-#include "link/comm_error.h"
+#include "bus/comm_error.h"
 
-#include "app/app_handles.h"
-#include "app/control_ids.h"
-#include "link/link_flags.h"
+#include "localization/message_texts.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/window_handles.h"
 
-std::string CommErrorTitle(bool english) {
-    return english ? "Communication error" : "Kommunikationsfehler";
-}
-
-std::string CommErrorMessage(int code, bool english) {
+const MessageText& CommErrorMessage(int code) {
     switch (code) {
     case kMbWrongSlave:
-        return "invail device.";
+        return texts::kCommWrongSlave;
     case kMbCrcMismatch:
-        return "CRC error";
+        return texts::kCommCrc;
     case kMbWrongLength:
-        return english ? "Connection could not be established,ERROR_MISSDATA"
-                       : "Verbindung konnte nicht hergestellt werden!";
+        return texts::kCommNoAnswer;
     default:
-        return "Unknow devices";
+        return texts::kCommOther;
     }
 }
 
@@ -35,12 +31,11 @@ void CloseLink() {
 }
 
 void ReportCommError(int code) {
-    const bool english = LangEnglish == 1;
     // Dropped before the message: the message box runs an event loop in which operations queued
     // behind the failed one (a hold-to-run stop) start, and they must find no drive.
     DriverLinked = 0;
-    MessagePopup(CommErrorTitle(english).c_str(), CommErrorMessage(code, english).c_str());
-    SetPanelAttribute(PanelHandle, ATTR_TITLE, "Fehler");
+    MessagePopup(Tr(texts::kCommErrorTitle), Tr(CommErrorMessage(code)));
+    SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     CloseLink();
     SetCtrlVal(PanelHandle, PANEL_LINKED, DriverLinked);
 }

@@ -1,4 +1,4 @@
-#include "platform/ui/event_wait.h"
+#include "platform/events/event_wait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "localization/ini_writer.h"
+#include "tools/lwl-check/ini_writer.h"
 
 #include "localization/ini_values.h"
 

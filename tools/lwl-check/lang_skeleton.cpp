@@ -1,10 +1,10 @@
-#include "localization/lang_skeleton.h"
+#include "tools/lwl-check/lang_skeleton.h"
 
 #include "localization/flag_string.h"
-#include "localization/ini_writer.h"
 #include "localization/lang_file.h"
-#include "localization/lang_layout.h"
 #include "platform/ui/ui_texts.h"
+#include "tools/lwl-check/ini_writer.h"
+#include "tools/lwl-check/lang_layout.h"
 
 namespace {
 

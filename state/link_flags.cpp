@@ -1,4 +1,4 @@
-#include "link/link_flags.h"
+#include "state/link_flags.h"
 
 int BusBusy = 0;
 int DriverLinked = 0;

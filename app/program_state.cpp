@@ -1,0 +1,17 @@
+#include "app/program_state.h"
+
+#include "bus/bus_rule.h"
+#include "monitor/graph_state.h"
+#include "state/link_flags.h"
+#include "state/modbus_buffers.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
+
+void ResetProgramState() {
+    ResetLinkFlags();
+    ResetBusRule();
+    ResetRegisterImage();
+    ResetModbusBuffers();
+    ResetWindowHandles();
+    ResetGraphState();
+}

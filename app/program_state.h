@@ -1,0 +1,7 @@
+// The program-wide state as a whole.
+#pragma once
+
+// Sets every program-wide variable back to its start-up value: link flags, bus queue, register
+// image and caches, Modbus buffers, window handles (the progress window's included) and the graph
+// state. Windows and the port are not touched: their owners close them.
+void ResetProgramState();

@@ -1,0 +1,75 @@
+// Every text the program shows that does not come from a language file, with its German and
+// English form side by side. A text that is the same in both languages is written twice, so a
+// reader sees at once that it is not translated.
+#pragma once
+
+struct MessageText {
+    const char* german;
+    const char* english;
+};
+
+// The form of the language in force (LangEnglish), chosen at the moment it is shown.
+const char* Tr(const MessageText& text);
+
+// A title or message of a popup, in both languages.
+struct MessagePair {
+    MessageText title;
+    MessageText text;
+};
+
+namespace texts {
+
+// The main window's title after start-up and after a communication failure.
+inline constexpr MessageText kErrorTitle{"Fehler", "Fehler"};
+
+// Communication failures.
+inline constexpr MessageText kCommErrorTitle{"Kommunikationsfehler", "Communication error"};
+inline constexpr MessageText kCommWrongSlave{"invail device.", "invail device."};
+inline constexpr MessageText kCommCrc{"CRC error", "CRC error"};
+inline constexpr MessageText kCommNoAnswer{"Verbindung konnte nicht hergestellt werden!",
+                                           "Connection could not be established,ERROR_MISSDATA"};
+inline constexpr MessageText kCommOther{"Unknow devices", "Unknow devices"};
+
+// Connecting.
+inline constexpr MessageText kCheckPortSetup{"Bitte ueberpruefen Sie Ihre Porteinstellungen!",
+                                             "Please check port setup!"};
+inline constexpr MessagePair kUnknownDevice{{"Fehler", "Fehler"},
+                                            {"Unknow Devices", "Unknow Devices"}};
+
+// Save to drive (the English success text ends in the full-width exclamation mark U+FF01).
+inline constexpr MessagePair kSaveConfirm{
+    {"Hochladen", "Save to Driver"},
+    {"Beim Hochladen muss der Motor stillstehen!",
+     "When saving parameters, please keep the motor stationary."}};
+inline constexpr MessagePair kSaveNoDrive{{"Fehler", "Error"},
+                                          {"Treiber nicht verbunden!", "Driver unconnect!"}};
+inline constexpr MessagePair kSaveDone{{"Fehler", "Fehler"}, {"Erfolg!", "Success\xEF\xBC\x81"}};
+
+// Factory reset.
+inline constexpr MessagePair kResetConfirm{
+    {"Reset", "Reset"},
+    {"Wollen Sie die Einstellungen zuruecksetzen?", "Do you want to reset the settings?"}};
+inline constexpr MessagePair kResetNoDrive{{"Fehler", "Fehler"},
+                                           {"Treiber nicht verbunden!", "Driver unconnect!"}};
+inline constexpr MessagePair kResetDone{{"Fehler", "Fehler"}, {"Reset success.", "Reset success."}};
+
+// Parameter files.
+inline constexpr MessageText kSaveFileDialog{"Save parameters to", "Save parameters to"};
+inline constexpr MessageText kLoadFileDialog{"Load parameters from", "Load parameters from"};
+inline constexpr MessageText kFileProblemTitle{"Fehler", "Error"};
+inline constexpr MessageText kFileCannotOpen{"Die Parameterdatei kann nicht geoeffnet werden:",
+                                             "The parameter file cannot be opened:"};
+inline constexpr MessageText kFileCannotRead{"Die Parameterdatei kann nicht gelesen werden:",
+                                             "The parameter file cannot be read:"};
+inline constexpr MessageText kFileCannotWrite{
+    "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
+    "unveraendert:",
+    "The parameter file cannot be written. An existing file was left as it was:"};
+inline constexpr MessagePair kDownloadFailed{{"Error", "Error"},
+                                             {"Please try again!", "Please try again!"}};
+
+// The step test's plot.
+inline constexpr MessageText kStepPlotName{"Current Step Test", "Current Step Test"};
+inline constexpr MessageText kStepAxisName{"Current(mA)", "Current(mA)"};
+
+} // namespace texts

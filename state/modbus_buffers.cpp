@@ -1,0 +1,11 @@
+#include "state/modbus_buffers.h"
+
+std::array<uint8_t, kRequestLength> TXBuffer{};
+std::array<uint8_t, kRxBufferSize> RXBuffer{};
+int ResponseLen = 0;
+
+void ResetModbusBuffers() {
+    TXBuffer.fill(0);
+    RXBuffer.fill(0);
+    ResponseLen = 0;
+}

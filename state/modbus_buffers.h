@@ -1,0 +1,16 @@
+// The buffers of the one Modbus transaction in flight: the request, the answer and what the
+// last serial read returned.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int kRequestLength = 8;
+inline constexpr int kRxBufferSize = 400;
+
+extern std::array<uint8_t, kRequestLength> TXBuffer; // the request being sent
+extern std::array<uint8_t, kRxBufferSize> RXBuffer;  // the answer being received
+extern int ResponseLen; // what the last serial read returned: bytes received or an error code
+
+// Clears both buffers and ResponseLen.
+void ResetModbusBuffers();
