@@ -53,7 +53,7 @@ void OurRead(benchmark::State& state) {
     OurPort port;
     if (!port.open()) return state.SkipWithError("port did not open");
     for (auto _ : state)
-        if (MB_Read(1, kReadStart, kReadCount) != kMbOk) return state.SkipWithError("read failed");
+        if (MB_Read(kDriveSlave, kReadStart, kReadCount) != kMbOk) return state.SkipWithError("read failed");
 }
 
 void LibmodbusRead(benchmark::State& state) {
@@ -70,7 +70,7 @@ void OurWrite(benchmark::State& state) {
     if (!port.open()) return state.SkipWithError("port did not open");
     int value = 0;
     for (auto _ : state)
-        if (MB_WriteSigle(1, kWriteRegister, ++value & 0xFF) != kMbOk)
+        if (MB_WriteSigle(kDriveSlave, kWriteRegister, ++value & 0xFF) != kMbOk)
             return state.SkipWithError("write failed");
 }
 
