@@ -2,6 +2,8 @@
 
 #include "bus/bus_rule.h"
 #include "monitor/graph_state.h"
+#include "monitor/motion_test.h"
+#include "platform/events/event_wait.h"
 #include "state/link_flags.h"
 #include "state/modbus_buffers.h"
 #include "state/register_image.h"
@@ -14,4 +16,6 @@ void ResetProgramState() {
     ResetModbusBuffers();
     ResetWindowHandles();
     ResetGraphState();
+    ResetMotionState();
+    ClearQuitRequest();
 }

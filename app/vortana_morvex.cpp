@@ -5,6 +5,8 @@
 #include "bus/comm_error.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "monitor/motion_test.h"
+#include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -18,7 +20,10 @@ namespace {
 
 constexpr const char* kDefaultWebPage = "https://www.vortana-morvex.com/";
 
+// Every wait in progress ends at once; a running motion is stopped before the port closes.
 void shutDown() {
+    RequestQuit();
+    StopMotionBeforeClose();
     CloseLink();
     DriverLinked = 0;
     QuitUserInterface(0);

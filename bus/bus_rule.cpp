@@ -1,6 +1,7 @@
 #include "bus/bus_rule.h"
 
 #include "bus/comm_error.h"
+#include "platform/events/event_wait.h"
 #include "state/link_flags.h"
 
 #include <QCoreApplication>
@@ -49,20 +50,20 @@ OperationRun runHeld(const std::function<int()>& operation, Report order) {
     if (order == Report::AfterRelease) ReleaseBus();
     if (result != 0) ReportCommError(result);
     if (order == Report::BeforeRelease) ReleaseBus();
-    return {true, result};
+    return {.ran = true, .result = result};
 }
 
 } // namespace
 
 OperationRun RunDriveOperation(std::function<void()> again, const std::function<int()>& operation,
                                Report order) {
-    if (DriverLinked != 1) return {};
-    if (!TakeBus(std::move(again))) return {};
+    if (DriverLinked != 1 || QuitRequested()) return {};
+    if (!TakeBus(std::move(again))) return {.queued = true};
     return runHeld(operation, order);
 }
 
 OperationRun RunIfBusFree(const std::function<int()>& operation, Report order) {
-    if (DriverLinked != 1) return {};
+    if (DriverLinked != 1 || QuitRequested()) return {};
     // A call inside another operation's wait is dropped: that holder cannot resume before the
     // call returns, so waiting here would never end.
     if (!takeBusIfFree()) return {};

@@ -15,11 +15,13 @@ enum class Report { AfterRelease, BeforeRelease };
 
 // What became of a request to run an operation.
 struct OperationRun {
-    bool ran = false; // false: no drive linked, the bus was held (queued or dropped)
-    int result = 0;   // the operation's result when it ran: 0, or the code that was reported
+    bool ran = false;    // false: no drive linked, the bus was held, or the program is ending
+    bool queued = false; // the bus was held and the operation waits in the queue
+    int result = 0;      // the operation's result when it ran: 0, or the code that was reported
 };
 
-// The frame of an operation the user started. Does nothing when no drive is linked. Otherwise
+// The frame of an operation the user started. Does nothing when no drive is linked or the
+// program is ending. Otherwise
 // takes the bus, or queues `again` (which repeats the whole operation later, link check
 // included) when it is held; runs `operation` with the bus held; releases the bus and hands a
 // non-zero result to ReportCommError, after or before the release as `order` says.

@@ -68,6 +68,11 @@ inline constexpr MessageText kFileCannotWrite{
 inline constexpr MessagePair kDownloadFailed{{"Error", "Error"},
                                              {"Please try again!", "Please try again!"}};
 
+// Motion: a start that waited too long behind another operation is not sent (status line).
+inline constexpr MessageText kStartDropped{
+    "Startbefehl verworfen: die Verbindung war laenger als 0,5 s belegt. Bitte erneut starten.",
+    "Start command dropped: the link was busy for more than 0.5 s. Please start again."};
+
 // The step test's plot.
 inline constexpr MessageText kStepPlotName{"Current Step Test", "Current Step Test"};
 inline constexpr MessageText kStepAxisName{"Current(mA)", "Current(mA)"};

@@ -95,6 +95,7 @@ Cycle runCycle(int sampleTime) {
     MB_WriteSigle(kDriveSlave, kAcqControl, 1);
     ReleaseBus();
     DelayWithEventProcessing(kRecordSecondsPerT * sampleTime);
+    if (QuitRequested()) return Cycle::Stop; // the program is ending: nothing more is sent
     RetakeBusAfterOwnWait();
     LastResult = MB_Read(kDriveSlave, kAcqControl, 1);
     if (LastResult != 0) return Cycle::Failed;
@@ -106,6 +107,7 @@ Cycle runCycle(int sampleTime) {
     }
     ReleaseBus();
     DelayWithEventProcessing(pauseMs * 0.001);
+    if (QuitRequested()) return Cycle::Stop;
     return repeat && mainValue(PANEL_ACQ_RUN) == 1 ? Cycle::Repeat : Cycle::Stop;
 }
 

@@ -42,6 +42,7 @@ void startDriveTest() {
 PollOutcome pollUntilDone() {
     for (int poll = 0; poll < kMaxPolls; ++poll) {
         DelayWithEventProcessing(kPollInterval);
+        if (QuitRequested()) return PollOutcome::GaveUp; // the program is ending: silently
         LastResult = MB_Read(kDriveSlave, kStepTestControl, 1);
         if (LastResult != 0) return PollOutcome::Failed;
         if (MB_Data[kStepTestControl] == 0) return PollOutcome::Done;

@@ -42,6 +42,7 @@ int rereadParameters() {
 int command(const DriveCommand& c) {
     MB_WriteSigle(kDriveSlave, c.reg, 1); // not examined: the read-back tells
     DelayWithEventProcessing(kCommandWait);
+    if (QuitRequested()) return 0; // the program is ending: nothing more is sent
     // A failed read-back ends the command silently and keeps the link.
     if (MB_Read(kDriveSlave, c.reg, 1) != 0) return 0;
     if (MB_Data[c.reg] == 0) showPopup(c.done);

@@ -4,9 +4,11 @@
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
+#include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/register_image.h"
 #include "state/window_handles.h"
 
 #include <algorithm>
@@ -32,15 +34,40 @@ void closeProgress() {
 }
 
 // Writes the registers in order; stops at the first failed write, which is not a link failure.
-void writeRegisters(const FileRegisters& entries) {
+// Returns how many registers from 0 on were handled (written, or skipped as commands).
+int writeRegisters(const FileRegisters& entries) {
     for (int i = 0; i < kFileRegisterCount; ++i) {
         if (IsCommandRegister(i)) continue;
         if (MB_WriteSigle(kDriveSlave, i, entries[i] & 0xFFFF) != 0) {
             MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
-            return;
+            return i;
         }
         SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * i / 90.0);
     }
+    return kFileRegisterCount;
+}
+
+// A download that waited in the queue ran after whatever held the bus (a factory reset's reload
+// may have shown other values meanwhile): the image and the pages take what was written.
+void showWritten(const FileRegisters& entries, int handled) {
+    for (int i = 0; i < handled; ++i)
+        if (!IsCommandRegister(i)) MB_Data[i] = entries[i];
+    UpdateParameterDisplay();
+}
+
+void download(const FileRegisters& entries, bool queued) {
+    // The values travel with a queued download: a poll meanwhile may refresh registers 2..9.
+    // A failed write has its own message and is not a link failure: nothing is reported.
+    int handled = 0;
+    const OperationRun run = RunDriveOperation([entries] { download(entries, true); },
+                                               [&] {
+                                                   openProgress();
+                                                   handled = writeRegisters(entries);
+                                                   if (queued) showWritten(entries, handled);
+                                                   return 0;
+                                               },
+                                               Report::AfterRelease);
+    if (run.ran) closeProgress();
 }
 
 } // namespace

@@ -49,13 +49,11 @@ struct PageEditor {
     Report report;
 };
 
-// The arguments of a handler call, to repeat it when the bus is held.
-struct HandlerCall {
-    CtrlCallbackPtr handler;
-    int panel, control, event;
-    void* data;
-    int data1, data2;
-    void repeat() const { handler(panel, control, event, data, data1, data2); }
+// A committed field: where, and the value the user committed.
+struct Commit {
+    int panel;
+    int ctrl;
+    int value;
 };
 
 int fieldValue(int panel, int ctrl) {
@@ -151,47 +149,59 @@ int writeAll(const EditWrites& plan) {
 }
 
 // The writes of the commit and, on pages 1..5, the read-back, with the bus held.
-int edit(const PageEditor& editor, const HandlerCall& call, const EditTarget& target) {
-    int result = writeAll(compose(call.panel, call.control, target));
+int edit(const PageEditor& editor, const Commit& commit, const EditTarget& target) {
+    int result = writeAll(compose(commit.panel, commit.ctrl, target));
     if (result == 0 && editor.readBack) {
         result = MB_Read(kDriveSlave, target.reg, 1);
-        if (result == 0 && editor.followUp) editor.followUp(call.panel, call.control, target.reg);
+        if (result == 0 && editor.followUp) editor.followUp(commit.panel, commit.ctrl, target.reg);
     }
     return result;
 }
 
-int editField(const PageEditor& editor, const HandlerCall& call) {
-    if (call.event != EVENT_COMMIT) return 0;
-    if (DriverLinked != 1) return 0;
-    const std::optional<EditTarget> target = editor.target(call.control);
-    if (!target) return 0;
-    RunDriveOperation([call] { call.repeat(); }, [&] { return edit(editor, call, *target); },
+// Runs the edit, or queues it when the bus is held. A queued edit sends what the user committed,
+// not what the field shows when its turn comes (a factory reset's refresh may have changed it):
+// it puts the committed value back into the field first, which is also what the drive then holds.
+void runEdit(const PageEditor& editor, const Commit& commit, const EditTarget& target,
+             bool queued) {
+    RunDriveOperation([&editor, commit, target] { runEdit(editor, commit, target, true); },
+                      [&] {
+                          if (queued) SetCtrlVal(commit.panel, commit.ctrl, commit.value);
+                          return edit(editor, commit, target);
+                      },
                       editor.report);
+}
+
+int editField(const PageEditor& editor, int panel, int ctrl, int event) {
+    if (event != EVENT_COMMIT) return 0;
+    if (DriverLinked != 1) return 0;
+    const std::optional<EditTarget> target = editor.target(ctrl);
+    if (!target) return 0;
+    runEdit(editor, {panel, ctrl, fieldValue(panel, ctrl)}, *target, false);
     return 0;
 }
 
 } // namespace
 
-int ParaSet_CB1(int panel, int control, int event, void* data, int data1, int data2) {
-    return editField(kPage1, {ParaSet_CB1, panel, control, event, data, data1, data2});
+int ParaSet_CB1(int panel, int control, int event, void*, int, int) {
+    return editField(kPage1, panel, control, event);
 }
 
-int ParaSet_CB2(int panel, int control, int event, void* data, int data1, int data2) {
-    return editField(kPage2, {ParaSet_CB2, panel, control, event, data, data1, data2});
+int ParaSet_CB2(int panel, int control, int event, void*, int, int) {
+    return editField(kPage2, panel, control, event);
 }
 
-int ParaSet_CB3(int panel, int control, int event, void* data, int data1, int data2) {
-    return editField(kPage3, {ParaSet_CB3, panel, control, event, data, data1, data2});
+int ParaSet_CB3(int panel, int control, int event, void*, int, int) {
+    return editField(kPage3, panel, control, event);
 }
 
-int ParaSet_CB4(int panel, int control, int event, void* data, int data1, int data2) {
-    return editField(kPage4, {ParaSet_CB4, panel, control, event, data, data1, data2});
+int ParaSet_CB4(int panel, int control, int event, void*, int, int) {
+    return editField(kPage4, panel, control, event);
 }
 
-int ParaSet_CB5(int panel, int control, int event, void* data, int data1, int data2) {
-    return editField(kPage5, {ParaSet_CB5, panel, control, event, data, data1, data2});
+int ParaSet_CB5(int panel, int control, int event, void*, int, int) {
+    return editField(kPage5, panel, control, event);
 }
 
-int ParaSet_CB6(int panel, int control, int event, void* data, int data1, int data2) {
-    return editField(kPage6, {ParaSet_CB6, panel, control, event, data, data1, data2});
+int ParaSet_CB6(int panel, int control, int event, void*, int, int) {
+    return editField(kPage6, panel, control, event);
 }

@@ -8,11 +8,44 @@
 
 namespace ui {
 
+PressButton::PressButton() {
+    connect(this, &QPushButton::clicked, this, [this] { m_pressHeld = false; });
+}
+
 void PressButton::mousePressEvent(QMouseEvent* event) {
     // The button is down before the callback runs, so a release that arrives while the
     // callback waits (processing events) still completes the click.
     QPushButton::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && isDown() && onLeftPress) onLeftPress();
+    if (event->button() != Qt::LeftButton || !isDown()) return;
+    m_pressHeld = true;
+    if (onLeftPress) onLeftPress();
+}
+
+void PressButton::mouseReleaseEvent(QMouseEvent* event) {
+    QPushButton::mouseReleaseEvent(event); // clicks, when released over the button
+    if (event->button() == Qt::LeftButton) losePress();
+}
+
+void PressButton::focusOutEvent(QFocusEvent* event) {
+    QPushButton::focusOutEvent(event);
+    if (m_pressHeld) {
+        setDown(false); // the release that follows no longer clicks
+        losePress();
+    }
+}
+
+void PressButton::hideEvent(QHideEvent* event) {
+    QPushButton::hideEvent(event);
+    if (m_pressHeld) {
+        setDown(false);
+        losePress();
+    }
+}
+
+void PressButton::losePress() {
+    if (!m_pressHeld) return;
+    m_pressHeld = false;
+    if (onPressLost) onPressLost();
 }
 
 ButtonControl::ButtonControl(const ControlDef& def, int panel)
@@ -20,6 +53,7 @@ ButtonControl::ButtonControl(const ControlDef& def, int panel)
     m_button->setAutoDefault(false);
     m_button->setFocusPolicy(Qt::StrongFocus);
     m_button->onLeftPress = [this] { emitEvent(EVENT_LEFT_CLICK); };
+    m_button->onPressLost = [this] { emitEvent(EVENT_PRESS_LOST); };
     connect(m_button, &QPushButton::clicked, this, [this] { emitEvent(EVENT_COMMIT); });
     setWidgets(m_button, m_button);
 }

@@ -13,17 +13,28 @@ class QLabel;
 namespace ui {
 
 // A push button that also reports the left mouse press itself (keyboard presses do not
-// count as one).
+// count as one), and a press that ended without a click.
 class PressButton : public QPushButton {
 public:
+    PressButton();
     std::function<void()> onLeftPress;
+    std::function<void()> onPressLost;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void losePress();
+
+    bool m_pressHeld = false; // a left press reported, and neither clicked nor lost since
 };
 
 // EVENT_LEFT_CLICK on the left press, EVENT_COMMIT when released over the button (or
-// pressed from the keyboard). A hold-to-run button relies on exactly this pair.
+// pressed from the keyboard), EVENT_PRESS_LOST when a press ends any other way. A hold-to-run
+// button relies on a press being followed by exactly one of the other two.
 class ButtonControl : public Control {
 public:
     ButtonControl(const ControlDef& def, int panel);

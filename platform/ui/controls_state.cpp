@@ -134,7 +134,12 @@ SwitchControl::SwitchControl(const ControlDef& def, int panel)
     m_switch->setChecked(def.settings.value(QLatin1String("value")).toInt(0) != 0);
     // Every change by the user (mouse, keyboard, assistive technology) toggles; changes from
     // code block the signal.
-    connect(m_switch, &QAbstractButton::toggled, this, [this] { emitEvent(EVENT_COMMIT); });
+    connect(m_switch, &QAbstractButton::toggled, this, [this] {
+        // Inside a click the button holds its own repaint back until the click ends; the
+        // callback may run long (a recording), so the new state is painted now.
+        m_switch->update();
+        emitEvent(EVENT_COMMIT);
+    });
     setLabelledWidget(m_switch);
 }
 

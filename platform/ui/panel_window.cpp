@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -26,6 +27,20 @@ PanelWindow::~PanelWindow() {
 
 void PanelWindow::setMenuBar(QMenuBar* bar) {
     m_layout->setMenuBar(bar);
+}
+
+void PanelWindow::showStatus(const QString& text, int timeoutMs) {
+    if (!m_status) {
+        m_status = new QStatusBar(this);
+        m_status->setSizeGripEnabled(false);
+        m_layout->addWidget(m_status);
+    }
+    m_status->showMessage(text, timeoutMs);
+    m_status->setAccessibleDescription(text);
+}
+
+QString PanelWindow::statusText() const {
+    return m_status ? m_status->currentMessage() : QString();
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 
 class QGridLayout;
 class QMenuBar;
+class QStatusBar;
 class QVBoxLayout;
 
 namespace ui {
@@ -21,6 +22,10 @@ public:
     QGridLayout* grid() const { return m_grid; }
     // Shows bar above the grid; the window takes it over.
     void setMenuBar(QMenuBar* bar);
+    // A line of text below the grid that tells without asking; empty text clears it. The bar
+    // is made on first use. It goes away by itself after timeoutMs (0: stays).
+    void showStatus(const QString& text, int timeoutMs);
+    QString statusText() const;
     std::function<void()> onCloseRequest;
 
 protected:
@@ -30,6 +35,7 @@ private:
     int m_handle;
     QVBoxLayout* m_layout;
     QGridLayout* m_grid;
+    QStatusBar* m_status = nullptr;
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 // Message, confirmation and file-selection popups: answered by the popup handler when one is
 // set (tests), otherwise real modal dialogs. Timer ticks are held back while one is open.
+#include "platform/events/event_wait.h"
 #include "platform/ui/control.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/ui_registry.h"
@@ -76,6 +77,7 @@ void SetPopupHandler(PopupHandler handler) {
 }
 
 int MessagePopup(const char* title, const char* message) {
+    if (QuitRequested()) return UIE_NO_ERROR; // the program is ending: nothing to ask or tell
     const PopupRequest request = textRequest(PopupKind::Message, title, message);
     const ModalPopupScope open;
     if (g_handler) {
@@ -90,6 +92,7 @@ int MessagePopup(const char* title, const char* message) {
 }
 
 int ConfirmPopup(const char* title, const char* message) {
+    if (QuitRequested()) return 0;
     const PopupRequest request = textRequest(PopupKind::Confirm, title, message);
     const ModalPopupScope open;
     if (g_handler) return g_handler(request).confirm != 0 ? 1 : 0;
@@ -110,6 +113,7 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
     request.fileSpec = defaultFileSpec ? defaultFileSpec : "";
     request.buttonMode = buttonMode;
     copyToBuffer(std::string(), pathOut, pathSize);
+    if (QuitRequested()) return 0;
     const ModalPopupScope open;
     QString path;
     if (g_handler) {

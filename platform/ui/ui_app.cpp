@@ -1,6 +1,8 @@
 // The application object, the event loop and the desktop's default viewer.
 #include "platform/ui/ui_runtime.h"
 
+#include "platform/events/event_wait.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QStyleFactory>
@@ -14,7 +16,6 @@ namespace {
 int g_argc = 0;
 std::vector<std::string> g_arguments;
 std::vector<char*> g_argv;
-bool g_quitRequested = false;
 int g_quitCode = 0;
 
 // Without any display, creating the application would abort the process; report it instead.
@@ -64,15 +65,16 @@ int InitUserInterface(int argc, char** argv) {
 int RunUserInterface() {
     if (!QCoreApplication::instance()) return UIE_NOT_INITIALIZED;
     int code = g_quitCode;
-    if (!g_quitRequested) code = QCoreApplication::exec();
-    g_quitRequested = false;
+    if (!QuitRequested()) code = QCoreApplication::exec();
+    ClearQuitRequest();
     g_quitCode = 0;
     return code;
 }
 
 void QuitUserInterface(int code) {
-    // Remembered for a RunUserInterface that has not started yet; ends a running one.
-    g_quitRequested = true;
+    // Remembered for a RunUserInterface that has not started yet; ends a running one and
+    // every wait in progress.
+    RequestQuit();
     g_quitCode = code;
     QCoreApplication::exit(code);
 }

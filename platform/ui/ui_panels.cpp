@@ -176,6 +176,20 @@ int SetPanelAttribute(int panel, int attribute, const char* value) {
     return UIE_NO_ERROR;
 }
 
+int SetPanelStatusText(int panel, const char* text, int timeoutMs) {
+    const PanelRecord* record = findPanel(panel);
+    if (!record || !record->window) return UIE_BAD_HANDLE;
+    record->window->showStatus(QString::fromUtf8(text ? text : ""), timeoutMs);
+    return UIE_NO_ERROR;
+}
+
+int GetPanelStatusText(int panel, std::string* text) {
+    const PanelRecord* record = findPanel(panel);
+    if (!record || !record->window || !text) return UIE_BAD_HANDLE;
+    *text = record->window->statusText().toStdString();
+    return UIE_NO_ERROR;
+}
+
 int GetPanelAttribute(int panel, int attribute, int* value) {
     const PanelRecord* record = findPanel(panel);
     if (!record || !record->window) return UIE_BAD_HANDLE;

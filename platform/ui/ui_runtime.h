@@ -26,6 +26,9 @@ enum UiEvent : int {
     EVENT_LOST_FOCUS = 7,
     EVENT_CLOSE = 11, // the window's close box
     EVENT_TIMER_TICK = 20,
+    // A command button's left press ended without a commit: released outside the button, or
+    // lost to a focus change or a hidden window while held down.
+    EVENT_PRESS_LOST = 21,
 };
 
 using CtrlCallbackPtr = int (*)(int panel, int control, int event, void* callbackData,
@@ -132,6 +135,10 @@ int SetTabPageAttribute(int panel, int ctrl, int index, int attribute, int value
 int GetTabPageAttribute(int panel, int ctrl, int index, int attribute, int* value);
 int SetPanelAttribute(int panel, int attribute, int value);
 int SetPanelAttribute(int panel, int attribute, const char* value);
+// A line of text at the foot of a window that tells the user something without a popup; it
+// clears itself after timeoutMs (0: it stays until replaced). Empty text clears it.
+int SetPanelStatusText(int panel, const char* text, int timeoutMs);
+int GetPanelStatusText(int panel, std::string* text);
 int GetPanelAttribute(int panel, int attribute, int* value);
 int GetPanelAttribute(int panel, int attribute, std::string* value);
 int SetMenuBarAttribute(int menuBar, int itemId, int attribute, int value);

@@ -454,7 +454,8 @@ TEST_F(ParameterEditTest, CommitInsideAnotherCommitsWaitRunsAfterIt) {
     DuringNextWait([&] {
         commit(ParaSet_CB5, 5, TAB5_R57, 111);
         queuedInside = QueuedBusOperations();
-        SetCtrlVal(page(5), TAB5_R57, 222); // typed on before the queued commit runs
+        SetCtrlVal(page(5), TAB5_R57,
+                   222); // typed on, not committed, before the queued commit runs
     });
     commit(ParaSet_CB2, 2, TAB2_R16, 900);
 
@@ -462,8 +463,9 @@ TEST_F(ParameterEditTest, CommitInsideAnotherCommitsWaitRunsAfterIt) {
     EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(16, 900), Read(16, 1)}));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Requests(drive()).size() == 4; }));
     EXPECT_EQ(Requests(drive()),
-              (std::vector<Request>{Write(16, 900), Read(16, 1), Write(57, 222), Read(57, 1)}));
-    EXPECT_EQ(field(5, TAB5_R57), 222);
+              (std::vector<Request>{Write(16, 900), Read(16, 1), Write(57, 111), Read(57, 1)}))
+        << "a queued commit sends the value committed, not what the field shows at its turn";
+    EXPECT_EQ(field(5, TAB5_R57), 111) << "the field shows what the drive holds";
     EXPECT_EQ(BusBusy, 0);
     EXPECT_EQ(QueuedBusOperations(), 0);
 }

@@ -42,12 +42,38 @@ TEST_F(UserEventsTest, ButtonReportsPressThenCommitOnRelease) {
     }
 }
 
-TEST_F(UserEventsTest, ButtonReleasedElsewhereOnlyReportsThePress) {
+TEST_F(UserEventsTest, ButtonReleasedElsewhereReportsThePressAndItsLoss) {
     QWidget* button = GetCtrlWidget(panel, fx::JOG);
     input::Press(button, Qt::LeftButton, input::Center(button));
     input::Move(button, QPointF(-40, -40), Qt::LeftButton);
     input::Release(button, Qt::LeftButton, QPointF(-40, -40));
-    EXPECT_EQ(Events(), std::vector<RecordedEvent>{Ev(fx::JOG, EVENT_LEFT_CLICK)});
+    EXPECT_EQ(Events(), (std::vector<RecordedEvent>{Ev(fx::JOG, EVENT_LEFT_CLICK),
+                                                    Ev(fx::JOG, EVENT_PRESS_LOST)}));
+}
+
+// A press held while the button loses the focus or its window is hidden ends as lost; the
+// release that follows commits nothing.
+TEST_F(UserEventsTest, HeldButtonLosingFocusOrWindowReportsTheLoss) {
+    QWidget* button = GetCtrlWidget(panel, fx::JOG);
+    QWidget* other = GetCtrlWidget(panel, fx::COUNT);
+    ASSERT_NE(other, nullptr);
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "window hidden" : "focus lost");
+        Events().clear();
+        DisplayPanel(panel);
+        QWidget* window = GetPanelWidget(panel);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        button->setFocus(Qt::OtherFocusReason);
+        input::Press(button, Qt::LeftButton, input::Center(button));
+        if (hide)
+            HidePanel(panel);
+        else
+            other->setFocus(Qt::OtherFocusReason);
+        input::Release(button, Qt::LeftButton, input::Center(button));
+        EXPECT_EQ(Events(), (std::vector<RecordedEvent>{Ev(fx::JOG, EVENT_LEFT_CLICK),
+                                                        Ev(fx::JOG, EVENT_PRESS_LOST)}));
+    }
 }
 
 TEST_F(UserEventsTest, ButtonFromKeyboardCommitsWithoutPress) {
