@@ -1,16 +1,31 @@
 #include "modbus/rtu_frame.h"
 
+#include <array>
+
+namespace {
+
+// One entry per value of the low CRC byte xor the next data byte: the effect of shifting those
+// eight bits out through the reflected polynomial 0xA001.
+constexpr std::array<uint16_t, 256> makeCrcTable() {
+    std::array<uint16_t, 256> table{};
+    for (unsigned n = 0; n < table.size(); ++n) {
+        unsigned crc = n;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+        table[n] = static_cast<uint16_t>(crc);
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> kCrcTable = makeCrcTable();
+
+} // namespace
+
 unsigned int Funct_CRC16(const unsigned char* bytes, unsigned int length) {
     unsigned int crc = 0xFFFF;
-    for (unsigned int i = 0; i < length; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool lsb = crc & 1u;
-            crc >>= 1;
-            if (lsb) crc ^= 0xA001;
-        }
-    }
-    return crc & 0xFFFF;
+    for (unsigned int i = 0; i < length; ++i)
+        crc = (crc >> 8) ^ kCrcTable[(crc ^ bytes[i]) & 0xFFu];
+    return crc;
 }
 
 void SealRequest(std::span<uint8_t, kRequestLength> frame) {
