@@ -73,7 +73,3 @@ int CheckWriteEcho(std::span<const uint8_t, kRequestLength> request,
         if (answer[i] != request[i]) return kMbEchoDiffers;
     return kMbOk;
 }
-
-int32_t AnswerRegister(std::span<const uint8_t> answer, unsigned k) {
-    return answer[3 + 2 * k] * 256 + answer[4 + 2 * k];
-}

@@ -139,18 +139,23 @@ int ComRd(int port, unsigned char* buffer, int count) {
     auto it = openPorts().find(port);
     if (it == openPorts().end()) return kComPortNotOpen;
     QSerialPort& sp = *it->second.port;
-    QDeadlineTimer deadline(it->second.timeoutMs);
-    int stored = 0;
-    for (;;) {
-        qint64 got = sp.read(reinterpret_cast<char*>(buffer) + stored, count - stored);
-        if (got > 0) stored += static_cast<int>(got);
-        if (stored >= count || deadline.hasExpired()) break;
+    char* const out = reinterpret_cast<char*>(buffer);
+    // Everything QSerialPort has received sits in its buffer (bytesAvailable); reading from it
+    // when it is empty only costs time.
+    const auto takeBuffered = [&](int stored) {
+        if (stored >= count || sp.bytesAvailable() <= 0) return stored;
+        const qint64 got = sp.read(out + stored, count - stored);
+        return got > 0 ? stored + static_cast<int>(got) : stored;
+    };
+    const QDeadlineTimer deadline(it->second.timeoutMs);
+    int stored = takeBuffered(0);
+    while (stored < count) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0) break;
         // A time-out or a line error both end the read with what has arrived.
-        if (!sp.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            got = sp.read(reinterpret_cast<char*>(buffer) + stored, count - stored);
-            if (got > 0) stored += static_cast<int>(got);
-            break;
-        }
+        const bool ready = sp.waitForReadyRead(static_cast<int>(left));
+        stored = takeBuffered(stored);
+        if (!ready) break;
     }
     return stored;
 }
