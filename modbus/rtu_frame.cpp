@@ -22,9 +22,11 @@ constexpr std::array<uint16_t, 256> kCrcTable = makeCrcTable();
 } // namespace
 
 unsigned int Funct_CRC16(const unsigned char* bytes, unsigned int length) {
-    unsigned int crc = 0xFFFF;
+    uint16_t crc = 0xFFFF;
+    // Unrolled four times: otherwise the loop's count and branch cost nearly as much as the step.
+#pragma GCC unroll 4
     for (unsigned int i = 0; i < length; ++i)
-        crc = (crc >> 8) ^ kCrcTable[(crc ^ bytes[i]) & 0xFFu];
+        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[static_cast<uint8_t>(crc ^ bytes[i])]);
     return crc;
 }
 
