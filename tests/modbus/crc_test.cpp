@@ -73,7 +73,8 @@ unsigned BitwiseCrc16(const std::vector<uint8_t>& bytes) {
     return crc;
 }
 
-// Every length up to the longest answer, so each table entry and every tail length is hit.
+// Random data of every length 0..256: each remainder of the unrolled loop, every table entry
+// many times over.
 TEST(Crc, MatchesBitwiseReferenceForEveryLengthUpTo256) {
     std::mt19937 random(7051);
     for (unsigned length = 0; length <= 256; ++length) {
