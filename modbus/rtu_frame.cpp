@@ -1,16 +1,33 @@
 #include "modbus/rtu_frame.h"
 
-unsigned int Funct_CRC16(const unsigned char* bytes, unsigned int length) {
-    unsigned int crc = 0xFFFF;
-    for (unsigned int i = 0; i < length; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool lsb = crc & 1u;
-            crc >>= 1;
-            if (lsb) crc ^= 0xA001;
-        }
+#include <array>
+
+namespace {
+
+// One entry per value of the low CRC byte xor the next data byte: the effect of shifting those
+// eight bits out through the reflected polynomial 0xA001.
+constexpr std::array<uint16_t, 256> makeCrcTable() {
+    std::array<uint16_t, 256> table{};
+    for (unsigned n = 0; n < table.size(); ++n) {
+        unsigned crc = n;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+        table[n] = static_cast<uint16_t>(crc);
     }
-    return crc & 0xFFFF;
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> kCrcTable = makeCrcTable();
+
+} // namespace
+
+unsigned int Funct_CRC16(const unsigned char* bytes, unsigned int length) {
+    uint16_t crc = 0xFFFF;
+    // Unrolled four times: otherwise the loop's count and branch cost nearly as much as the step.
+#pragma GCC unroll 4
+    for (unsigned int i = 0; i < length; ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[static_cast<uint8_t>(crc ^ bytes[i])]);
+    return crc;
 }
 
 void SealRequest(std::span<uint8_t, kRequestLength> frame) {
@@ -57,8 +74,4 @@ int CheckWriteEcho(std::span<const uint8_t, kRequestLength> request,
     for (int i = 0; i < kRequestLength; ++i)
         if (answer[i] != request[i]) return kMbEchoDiffers;
     return kMbOk;
-}
-
-int32_t AnswerRegister(std::span<const uint8_t> answer, unsigned k) {
-    return answer[3 + 2 * k] * 256 + answer[4 + 2 * k];
 }

@@ -43,5 +43,8 @@ int CheckReadAnswer(std::span<const uint8_t> answer, int received, int expected,
 // Checks a write echo: exactly 8 bytes, each equal to the request. Returns kMbOk, -2 or -1.
 int CheckWriteEcho(std::span<const uint8_t, kRequestLength> request,
                    std::span<const uint8_t> answer, int received);
-// The value of register k of a checked read answer, high byte first: 0..65535.
-int32_t AnswerRegister(std::span<const uint8_t> answer, unsigned k);
+// The value of register k of a checked read answer, high byte first: 0..65535. Inline: a read
+// decodes up to 197 of them in a row.
+inline int32_t AnswerRegister(std::span<const uint8_t> answer, unsigned k) {
+    return answer[3 + 2 * k] * 256 + answer[4 + 2 * k];
+}

@@ -9,6 +9,12 @@
 #include <map>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 struct OpenPort {
@@ -135,22 +141,52 @@ int ComWrt(int port, const unsigned char* bytes, int count) {
     return static_cast<int>(written);
 }
 
+namespace {
+
+// Waits up to waitMs for bytes and stores up to max of them at out. Returns the number stored
+// (0 when none came in time), or -1 when the line reports an error or hang-up.
+int readArrived(QSerialPort& sp, char* out, int max, int waitMs) {
+#ifdef Q_OS_UNIX
+    // Straight from the descriptor into the caller's buffer: QSerialPort would first copy into
+    // its own buffer and then out again. Nothing else reads the port while ComRd runs.
+    pollfd fd{static_cast<int>(sp.handle()), POLLIN, 0};
+    const int ready = ::poll(&fd, 1, waitMs);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    if (ready == 0) return 0;
+    if (fd.revents & (POLLERR | POLLNVAL)) return -1;
+    const ssize_t got = ::read(fd.fd, out, static_cast<size_t>(max));
+    if (got > 0) return static_cast<int>(got);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+    return (fd.revents & POLLHUP) || got < 0 ? -1 : 0;
+#else
+    const bool ready = sp.waitForReadyRead(waitMs);
+    const qint64 got = sp.bytesAvailable() > 0 ? sp.read(out, max) : 0;
+    if (got > 0) return static_cast<int>(got);
+    return ready ? 0 : -1;
+#endif
+}
+
+} // namespace
+
 int ComRd(int port, unsigned char* buffer, int count) {
     auto it = openPorts().find(port);
     if (it == openPorts().end()) return kComPortNotOpen;
     QSerialPort& sp = *it->second.port;
-    QDeadlineTimer deadline(it->second.timeoutMs);
+    char* const out = reinterpret_cast<char*>(buffer);
+    const QDeadlineTimer deadline(it->second.timeoutMs);
     int stored = 0;
-    for (;;) {
-        qint64 got = sp.read(reinterpret_cast<char*>(buffer) + stored, count - stored);
-        if (got > 0) stored += static_cast<int>(got);
-        if (stored >= count || deadline.hasExpired()) break;
+    // Bytes the event loop has already taken in wait in QSerialPort's buffer, ahead of the rest.
+    if (count > 0 && sp.bytesAvailable() > 0) {
+        const qint64 got = sp.read(out, count);
+        if (got > 0) stored = static_cast<int>(got);
+    }
+    while (stored < count) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0) break;
         // A time-out or a line error both end the read with what has arrived.
-        if (!sp.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            got = sp.read(reinterpret_cast<char*>(buffer) + stored, count - stored);
-            if (got > 0) stored += static_cast<int>(got);
-            break;
-        }
+        const int got = readArrived(sp, out + stored, count - stored, static_cast<int>(left));
+        if (got < 0) break;
+        stored += got;
     }
     return stored;
 }

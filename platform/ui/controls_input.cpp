@@ -1,5 +1,7 @@
 #include "platform/ui/controls_input.h"
 
+#include "platform/ui/layout_schema.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
@@ -42,8 +44,6 @@ private:
         return size;
     }
 };
-
-constexpr double kRealLimit = 1e9;
 
 QString unitSuffix(const QJsonObject& settings) {
     const QString unit = settings.value(QLatin1String("unit")).toString();
@@ -96,8 +96,8 @@ void NumericControl::buildIntField(const QJsonObject& settings) {
 void NumericControl::buildRealField(const QJsonObject& settings) {
     m_real = new NumberField<QDoubleSpinBox>;
     m_real->setDecimals(settings.value(QLatin1String("precision")).toInt(2));
-    m_real->setRange(settings.value(QLatin1String("min")).toDouble(-kRealLimit),
-                     settings.value(QLatin1String("max")).toDouble(kRealLimit));
+    m_real->setRange(settings.value(QLatin1String("min")).toDouble(kRealFieldRange.min),
+                     settings.value(QLatin1String("max")).toDouble(kRealFieldRange.max));
     m_real->setValue(settings.value(QLatin1String("value")).toDouble(0.0));
     m_real->setSuffix(unitSuffix(settings));
     connect(m_real, &QDoubleSpinBox::valueChanged, this, [this] { emitEvent(EVENT_COMMIT); });

@@ -1,6 +1,7 @@
 #include "platform/ui/controls_state.h"
 
 #include "platform/ui/controls_input.h"
+#include "platform/ui/layout_schema.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,8 +240,8 @@ int LedControl::getReal(double* value) const {
 
 ProgressControl::ProgressControl(const ControlDef& def, int panel)
     : Control(def, panel), m_bar(new QProgressBar),
-      m_min(def.settings.value(QLatin1String("min")).toDouble(0.0)),
-      m_max(def.settings.value(QLatin1String("max")).toDouble(100.0)) {
+      m_min(def.settings.value(QLatin1String("min")).toDouble(kProgressRange.min)),
+      m_max(def.settings.value(QLatin1String("max")).toDouble(kProgressRange.max)) {
     m_bar->setRange(0, kProgressSteps);
     m_bar->setTextVisible(true);
     m_bar->setMinimumWidth(240);

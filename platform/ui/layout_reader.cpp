@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 #include <set>
 
 namespace ui {
@@ -32,7 +33,7 @@ private:
     bool parseKindSettings(const QJsonObject& obj, std::set<int>* ids, ControlDef* ctrl);
     bool checkNumeric(const QJsonObject& obj);
     bool checkRing(const QJsonObject& obj);
-    bool checkRange(const QJsonObject& obj);
+    bool checkRange(const QJsonObject& obj, const ControlDef& ctrl);
     bool parsePages(const QJsonObject& obj, ControlDef* ctrl);
     bool parseMenuBar(const QJsonObject& obj, MenuBarDef* bar);
     bool parseMenuItems(const QJsonArray& array, const char* key, std::set<int>* ids,
@@ -155,11 +156,11 @@ bool LayoutParser::parseKindSettings(const QJsonObject& obj, std::set<int>* ids,
     ctrl->settings = obj;
     switch (ctrl->kind) {
     case CtrlKind::Numeric:
-        return checkNumeric(obj);
+        return checkNumeric(obj) && checkRange(obj, *ctrl);
     case CtrlKind::Ring:
         return checkRing(obj);
     case CtrlKind::Progress:
-        return checkRange(obj);
+        return checkRange(obj, *ctrl);
     case CtrlKind::Tab:
         return parsePages(obj, ctrl);
     case CtrlKind::Group: {
@@ -184,17 +185,33 @@ bool LayoutParser::checkNumeric(const QJsonObject& obj) {
     } else if (type != QLatin1String("double")) {
         return m_checker.fail(QStringLiteral("dataType must be \"int\" or \"double\""));
     }
-    if (!m_checker.readInt(obj, "precision", &ignored, false, 0, 15)) return false;
-    return checkRange(obj);
+    return m_checker.readInt(obj, "precision", &ignored, false, 0, 15);
 }
 
-bool LayoutParser::checkRange(const QJsonObject& obj) {
-    const QJsonValue min = obj.value(QLatin1String("min"));
-    const QJsonValue max = obj.value(QLatin1String("max"));
-    if (min.isDouble() && max.isDouble() && min.toDouble() > max.toDouble()) {
-        return m_checker.fail(QStringLiteral("min is greater than max"));
-    }
-    return true;
+QString numberText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A missing bound takes its default, so a lone "min" above the default maximum (or a lone "max"
+// below the default minimum) is as wrong as an explicit pair in the wrong order: the widget
+// would get a reversed range.
+bool LayoutParser::checkRange(const QJsonObject& obj, const ControlDef& ctrl) {
+    const ValueRange* defaults = defaultRange(ctrl.kind, obj);
+    if (!defaults) return true;
+    const QJsonValue minValue = obj.value(QLatin1String("min"));
+    const QJsonValue maxValue = obj.value(QLatin1String("max"));
+    const double min = minValue.toDouble(defaults->min);
+    const double max = maxValue.toDouble(defaults->max);
+    if (min <= max) return true;
+    const auto describe = [](const char* key, double value, bool given) {
+        return (given ? QStringLiteral("%1 %2") : QStringLiteral("the default %1 %2"))
+            .arg(QLatin1String(key), numberText(value));
+    };
+    return m_checker.fail(QStringLiteral("control %1 (id %2): %3 is above %4")
+                              .arg(ctrl.constantName)
+                              .arg(ctrl.id)
+                              .arg(describe("min", min, minValue.isDouble()),
+                                   describe("max", max, maxValue.isDouble())));
 }
 
 bool LayoutParser::checkRing(const QJsonObject& obj) {

@@ -187,6 +187,19 @@ const KindSpec* findKind(const QString& name) {
     return nullptr;
 }
 
+const ValueRange* defaultRange(CtrlKind kind, const QJsonObject& settings) {
+    switch (kind) {
+    case CtrlKind::Numeric:
+        return settings.value(QLatin1String("dataType")).toString() == QLatin1String("double")
+                   ? &kRealFieldRange
+                   : &kIntFieldRange;
+    case CtrlKind::Progress:
+        return &kProgressRange;
+    default:
+        return nullptr;
+    }
+}
+
 bool checkKindKeys(JsonChecker& checker, const QJsonObject& obj, const KindSpec& spec) {
     for (const KeySpec& key : spec.keys) {
         if (!checkKey(checker, obj, key)) return false;

@@ -74,6 +74,19 @@ struct KindSpec {
     std::vector<KeySpec> keys;
 };
 
+// What "min" and "max" of a control with a value range stand for when missing.
+struct ValueRange {
+    double min;
+    double max;
+};
+inline constexpr ValueRange kIntFieldRange{INT_MIN, INT_MAX};
+inline constexpr ValueRange kRealFieldRange{-1e9, 1e9};
+inline constexpr ValueRange kProgressRange{0.0, 100.0};
+
+// The default range of a control of this kind with these settings (a numeric field's depends
+// on its dataType), or nullptr when the kind has no range.
+const ValueRange* defaultRange(CtrlKind kind, const QJsonObject& settings);
+
 // The kind named in the file, or nullptr when there is no such kind.
 const KindSpec* findKind(const QString& name);
 // Checks the types of a kind's own keys (missing keys are fine: they have defaults).

@@ -1,5 +1,5 @@
-// CRC-16/MODBUS of the master against published vectors, and against the simulated drive's
-// independent table-driven CRC.
+// CRC-16/MODBUS of the master against published vectors, against the simulated drive's
+// independent table-driven CRC, and against a plain bit-by-bit reference.
 #include "modbus/rtu_frame.h"
 #include "sim/crc16.h"
 
@@ -59,6 +59,29 @@ TEST(Crc, FrameWithItsCrcAppendedChecksToZero) {
         frame.push_back(static_cast<uint8_t>(crc & 0xFF));
         frame.push_back(static_cast<uint8_t>(crc >> 8));
         EXPECT_EQ(Funct_CRC16(frame.data(), static_cast<unsigned>(frame.size())), 0u);
+    }
+}
+
+// The textbook form: shift each bit out, xor the reflected polynomial when a one drops off.
+unsigned BitwiseCrc16(const std::vector<uint8_t>& bytes) {
+    unsigned crc = 0xFFFF;
+    for (uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+    }
+    return crc;
+}
+
+// Random data of every length 0..256: each remainder of the unrolled loop, every table entry
+// many times over.
+TEST(Crc, MatchesBitwiseReferenceForEveryLengthUpTo256) {
+    std::mt19937 random(7051);
+    for (unsigned length = 0; length <= 256; ++length) {
+        std::vector<uint8_t> bytes(length);
+        for (auto& byte : bytes)
+            byte = static_cast<uint8_t>(random());
+        ASSERT_EQ(Funct_CRC16(bytes.data(), length), BitwiseCrc16(bytes)) << "length " << length;
     }
 }
 

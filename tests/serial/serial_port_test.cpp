@@ -1,6 +1,7 @@
 // The serial layer on real pseudo-terminals, opened by port number like the tool opens them;
 // the test plays the far end of the line.
 #include "platform/serial/serial_port.h"
+#include "platform/ui/event_wait.h"
 #include "support/listed_ports.h"
 #include "support/pty_pair.h"
 #include "support/qt_app.h"
@@ -117,6 +118,25 @@ TEST_F(SerialPortTest, AnswerInPiecesReturnsAsSoonAsItIsComplete) {
     EXPECT_EQ(got, 9);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), answer);
     EXPECT_LT(seconds, 0.6);
+}
+
+// While events are processed (a write's pause, the user interface between transactions), the
+// toolkit takes arriving bytes into the port's own buffer; a read hands those out first and the
+// bytes still on the line after them.
+TEST_F(SerialPortTest, BytesTakenInWhileEventsRanComeBeforeLaterOnes) {
+    ASSERT_EQ(openPort(), kComNoError);
+    const Bytes answer{0x01, 0x03, 0x04, 0x08, 0x01, 0x00, 0x64, 0xA8, 0x78};
+    ASSERT_TRUE(m_peer.send(std::span(answer).first(4)));
+    DelayWithEventProcessing(0.1);
+    std::thread far([&] {
+        std::this_thread::sleep_for(milliseconds(50));
+        m_peer.send(std::span(answer).subspan(4));
+    });
+    std::array<uint8_t, 9> buffer{};
+    const int got = ComRd(m_port, buffer.data(), 9);
+    far.join();
+    EXPECT_EQ(got, 9);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), answer);
 }
 
 TEST_F(SerialPortTest, ExtraBytesWaitForTheNextRead) {
