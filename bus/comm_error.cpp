@@ -4,11 +4,27 @@
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
+#include <iterator>
+#include <string>
 
-const MessageText& CommErrorMessage(int code) {
+namespace {
+
+std::string refusedMessage(int exceptionCode) {
+    const auto& meanings = texts::kExceptionMeanings;
+    const int known = static_cast<int>(std::size(meanings)) - 1;
+    const MessageText& meaning =
+        meanings[exceptionCode >= 1 && exceptionCode <= known ? exceptionCode : 0];
+    std::string text = Tr(texts::kCommRefused);
+    text.replace(text.find("%1"), 2, std::to_string(exceptionCode));
+    text.replace(text.find("%2"), 2, Tr(meaning));
+    return text;
+}
+
+const MessageText& commErrorText(int code) {
     switch (code) {
     case kMbWrongSlave:
         return texts::kCommWrongSlave;
@@ -19,6 +35,13 @@ const MessageText& CommErrorMessage(int code) {
     default:
         return texts::kCommOther;
     }
+}
+
+} // namespace
+
+std::string CommErrorMessage(int code) {
+    if (IsExceptionResult(code)) return refusedMessage(ExceptionCodeOf(code));
+    return Tr(commErrorText(code));
 }
 
 void CloseLink() {
@@ -34,7 +57,7 @@ void ReportCommError(int code) {
     // Dropped before the message: the message box runs an event loop in which operations queued
     // behind the failed one (a hold-to-run stop) start, and they must find no drive.
     DriverLinked = 0;
-    MessagePopup(Tr(texts::kCommErrorTitle), Tr(CommErrorMessage(code)));
+    MessagePopup(Tr(texts::kCommErrorTitle), CommErrorMessage(code).c_str());
     SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     CloseLink();
     SetCtrlVal(PanelHandle, PANEL_LINKED, DriverLinked);

@@ -1,10 +1,10 @@
 // The one path by which a failed drive transaction reaches the user.
 #pragma once
 
-#include "localization/message_texts.h"
+#include <string>
 
-// The message shown for a transaction result code, in both languages.
-const MessageText& CommErrorMessage(int code);
+// The message shown for a transaction result code, in the language in force.
+std::string CommErrorMessage(int code);
 
 // Shows the message for code, titles the main window "Fehler", drops the link and closes the
 // port. Does not touch BusBusy.

@@ -29,6 +29,16 @@ inline constexpr MessageText kCommCrc{"CRC error", "CRC error"};
 inline constexpr MessageText kCommNoAnswer{"Verbindung konnte nicht hergestellt werden!",
                                            "Connection could not be established,ERROR_MISSDATA"};
 inline constexpr MessageText kCommOther{"Unknow devices", "Unknow devices"};
+// A refused request: %1 the exception code, %2 its meaning.
+inline constexpr MessageText kCommRefused{"Der Antrieb hat die Anfrage abgelehnt (Ausnahme %1: %2)",
+                                          "The drive refused the request (exception %1: %2)"};
+inline constexpr MessageText kExceptionMeanings[] = {
+    {"unbekannte Ausnahme", "unknown exception"},
+    {"ungültige Funktion", "illegal function"},
+    {"ungültige Datenadresse", "illegal data address"},
+    {"ungültiger Datenwert", "illegal data value"},
+    {"Fehler im Antrieb", "drive failure"},
+};
 
 // Connecting.
 inline constexpr MessageText kCheckPortSetup{"Bitte ueberpruefen Sie Ihre Porteinstellungen!",

@@ -8,6 +8,9 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <chrono>
+
 // Every frame on the wire, for chasing wiring faults: QT_LOGGING_RULES="morvex.modbus.frames=true"
 Q_LOGGING_CATEGORY(lcFrames, "morvex.modbus.frames", QtWarningMsg)
 
@@ -19,7 +22,17 @@ void trace(const char* direction, const uint8_t* bytes, int count) {
     qCDebug(lcFrames) << direction << raw.toHex(' ').constData();
 }
 
+// One frame gap of silence at the line speed: 3.5 characters of 10 bits, at least 2 ms.
+int frameGapMs() {
+    return BaudRate > 0 ? std::max(2, (35000 + BaudRate - 1) / BaudRate) : 2;
+}
+
 void sendRequest() {
+    if (DrainBeforeNextRequest) {
+        // What is left of a failed answer must not pass as the answer to this request.
+        DrainInQ(ComPort, frameGapMs());
+        DrainBeforeNextRequest = false;
+    }
     trace("tx", TXBuffer.data(), kRequestLength);
     ComWrt(ComPort, TXBuffer.data(), kRequestLength);
 }
@@ -32,9 +45,29 @@ bool fitsImageAndBuffer(unsigned start, unsigned count) {
            count <= kRegisterCount - start;
 }
 
-void receive(int expected) {
-    ResponseLen = ComRd(ComPort, RXBuffer.data(), expected);
+// Reads the answer. Its first five bytes come alone: when the drive refused the request they
+// are its whole exception reply, known at once instead of after the time-out. The rest is read
+// within what is left of the time-out. Returns kMbOk, or the exception result.
+int receive(int expected) {
+    const double timeout = GetComTime(ComPort);
+    const auto begin = std::chrono::steady_clock::now();
+    ResponseLen = ComRd(ComPort, RXBuffer.data(), kExceptionReplyLength);
+    int result = CheckExceptionReply(RXBuffer, ResponseLen, TXBuffer[0], TXBuffer[1]);
+    if (result == kMbOk && ResponseLen == kExceptionReplyLength) {
+        const std::chrono::duration<double> used = std::chrono::steady_clock::now() - begin;
+        SetComTime(ComPort, std::max(0.0, timeout - used.count()));
+        const int more = ComRd(ComPort, RXBuffer.data() + kExceptionReplyLength,
+                               expected - kExceptionReplyLength);
+        SetComTime(ComPort, timeout);
+        ResponseLen += std::max(0, more);
+    }
     trace("rx", RXBuffer.data(), ResponseLen);
+    return result;
+}
+
+int finish(int result, int expected) {
+    DrainBeforeNextRequest = result != kMbOk || ResponseLen != expected;
+    return result;
 }
 
 } // namespace
@@ -43,8 +76,9 @@ int MB_WriteSigle(int slave, int reg, int value) {
     BuildWriteRequest(TXBuffer, slave, reg, value);
     sendRequest();
     DelayWithEventProcessing(0.01);
-    receive(kRequestLength);
-    return CheckWriteEcho(TXBuffer, RXBuffer, ResponseLen);
+    const int refused = receive(kRequestLength);
+    if (refused != kMbOk) return finish(refused, kRequestLength);
+    return finish(CheckWriteEcho(TXBuffer, RXBuffer, ResponseLen), kRequestLength);
 }
 
 int MB_Read(int slave, unsigned start, unsigned count) {
@@ -52,8 +86,10 @@ int MB_Read(int slave, unsigned start, unsigned count) {
     const int expected = ReadAnswerLength(count);
     BuildReadRequest(TXBuffer, slave, start, count);
     sendRequest();
-    receive(expected);
-    const int result = CheckReadAnswer(RXBuffer, ResponseLen, expected, TXBuffer[0]);
+    const int refused = receive(expected);
+    if (refused != kMbOk) return finish(refused, expected);
+    const int result =
+        finish(CheckReadAnswer(RXBuffer, ResponseLen, expected, TXBuffer[0]), expected);
     if (result != kMbOk) return result;
     for (unsigned k = 0; k < count; ++k)
         MB_Data[start + k] = AnswerRegister(RXBuffer, k);

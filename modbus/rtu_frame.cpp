@@ -68,6 +68,15 @@ int CheckReadAnswer(std::span<const uint8_t> answer, int received, int expected,
     return kMbOk;
 }
 
+int CheckExceptionReply(std::span<const uint8_t> answer, int received, uint8_t slave,
+                        uint8_t function) {
+    if (received < kExceptionReplyLength || answer.size() < kExceptionReplyLength) return kMbOk;
+    if (answer[0] != slave || answer[1] != (function | 0x80)) return kMbOk;
+    const unsigned int crc = Funct_CRC16(answer.data(), kExceptionReplyLength - 2);
+    if (answer[3] != (crc & 0xFF) || answer[4] != (crc >> 8)) return kMbOk;
+    return kMbExceptionBase + answer[2];
+}
+
 int CheckWriteEcho(std::span<const uint8_t, kRequestLength> request,
                    std::span<const uint8_t> answer, int received) {
     if (received != kRequestLength || answer.size() < kRequestLength) return kMbEchoLength;

@@ -19,7 +19,21 @@ enum ModbusResult : int {
     kMbBadRequest = 5,   // read: refused before sending, image or buffer would overflow
     kMbEchoDiffers = -1, // write: 8 bytes arrived but differ from the request
     kMbEchoLength = -2,  // write: the echo did not arrive at 8 bytes
+    // Read or write: the drive refused the request with an exception reply; the result is this
+    // base plus the exception code (1 illegal function, 2 illegal data address, ...).
+    kMbExceptionBase = 0x80,
 };
+
+// Length of an exception reply: slave, function + 0x80, exception code, CRC.
+inline constexpr int kExceptionReplyLength = 5;
+
+// Whether a result code is a refused request, and its exception code.
+constexpr bool IsExceptionResult(int result) {
+    return result >= kMbExceptionBase && result <= kMbExceptionBase + 0xFF;
+}
+constexpr int ExceptionCodeOf(int result) {
+    return result - kMbExceptionBase;
+}
 
 // CRC-16/MODBUS of length bytes (init 0xFFFF, reflected polynomial 0xA001, no final xor).
 unsigned int Funct_CRC16(const unsigned char* bytes, unsigned int length);
@@ -40,6 +54,10 @@ constexpr int ReadAnswerLength(unsigned count) {
 // Checks a read answer of which `received` bytes arrived, expecting `expected`: the length,
 // then the slave address, then the CRC (high byte first). Returns kMbOk, 4, 2 or 3.
 int CheckReadAnswer(std::span<const uint8_t> answer, int received, int expected, uint8_t slave);
+// When the first `received` bytes of answer are an exception reply to function of slave (its CRC
+// fitting), kMbExceptionBase + the exception code; otherwise kMbOk.
+int CheckExceptionReply(std::span<const uint8_t> answer, int received, uint8_t slave,
+                        uint8_t function);
 // Checks a write echo: exactly 8 bytes, each equal to the request. Returns kMbOk, -2 or -1.
 int CheckWriteEcho(std::span<const uint8_t, kRequestLength> request,
                    std::span<const uint8_t> answer, int received);

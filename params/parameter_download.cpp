@@ -78,14 +78,5 @@ bool IsCommandRegister(int reg) {
 }
 
 void DownloadParameters(const FileRegisters& entries) {
-    // The values travel with a queued download: a poll meanwhile may refresh registers 2..9.
-    // A failed write has its own message and is not a link failure: nothing is reported.
-    const OperationRun run = RunDriveOperation([entries] { DownloadParameters(entries); },
-                                               [&entries] {
-                                                   openProgress();
-                                                   writeRegisters(entries);
-                                                   return 0;
-                                               },
-                                               Report::AfterRelease);
-    if (run.ran) closeProgress();
+    download(entries, false);
 }

@@ -164,7 +164,8 @@ void DriveSim::handle(const std::vector<uint8_t>& frame) {
         std::vector<uint8_t> bytes = AnswerRequest(frame, m_model, SimClock::now());
         if (bytes.empty()) return;
         const Fault fault = m_faults.next();
-        answer = ApplyFault(std::move(bytes), fault, m_faults.plan().lateBy);
+        answer = ApplyFault(std::move(bytes), fault, m_faults.plan().lateBy,
+                            m_faults.plan().exceptionCode);
     }
     transmit(answer);
 }

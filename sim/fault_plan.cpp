@@ -19,7 +19,7 @@ void reseal(std::vector<uint8_t>& frame) {
 } // namespace
 
 OutgoingAnswer ApplyFault(std::vector<uint8_t> answer, Fault fault,
-                          std::chrono::milliseconds lateBy) {
+                          std::chrono::milliseconds lateBy, uint8_t exceptionCode) {
     if (answer.size() < 3) return {std::move(answer), {}};
     switch (fault) {
     case Fault::None:
@@ -45,6 +45,10 @@ OutgoingAnswer ApplyFault(std::vector<uint8_t> answer, Fault fault,
         break;
     case Fault::LateBytes:
         return {std::move(answer), lateBy};
+    case Fault::Exception:
+        answer = {answer[0], static_cast<uint8_t>(answer[1] | 0x80), exceptionCode};
+        AppendCrc(answer);
+        break;
     }
     return {std::move(answer), {}};
 }
@@ -61,7 +65,7 @@ Fault FaultInjector::next() {
 }
 
 std::optional<Fault> FaultFromName(std::string_view name) {
-    constexpr std::array<std::pair<std::string_view, Fault>, 7> names{{
+    constexpr std::array<std::pair<std::string_view, Fault>, 8> names{{
         {"none", Fault::None},
         {"silence", Fault::Silence},
         {"wrong-slave", Fault::WrongSlave},
@@ -69,6 +73,7 @@ std::optional<Fault> FaultFromName(std::string_view name) {
         {"short", Fault::ShortAnswer},
         {"differing-echo", Fault::DifferingEcho},
         {"late", Fault::LateBytes},
+        {"exception", Fault::Exception},
     }};
     for (const auto& [text, fault] : names)
         if (text == name) return fault;

@@ -19,12 +19,14 @@ enum class Fault {
     ShortAnswer,   // the last byte missing
     DifferingEcho, // a write echo that carries another value (with a fitting CRC); reads normal
     LateBytes,     // the answer held back for FaultPlan::lateBy
+    Exception,     // the request refused: an exception reply with FaultPlan::exceptionCode
 };
 
 struct FaultPlan {
     Fault fault = Fault::None;
     int onlyRequest = 0; // 0: every answered request; N: only the Nth after the plan was set
     std::chrono::milliseconds lateBy{1500};
+    uint8_t exceptionCode = 2; // illegal data address
 };
 
 // An answer as it goes out: its bytes and how long to hold it back first.
@@ -35,7 +37,7 @@ struct OutgoingAnswer {
 
 // The answer with the fault applied.
 OutgoingAnswer ApplyFault(std::vector<uint8_t> answer, Fault fault,
-                          std::chrono::milliseconds lateBy);
+                          std::chrono::milliseconds lateBy, uint8_t exceptionCode = 2);
 
 // Decides, request by request, whether the plan's fault strikes.
 class FaultInjector {

@@ -39,6 +39,9 @@ const std::map<std::string, Setter>& setters() {
         {"--fault-on", numeric(1, 1000000, [](auto& o, long v) { o.faults.onlyRequest = v; })},
         {"--late-ms",
          numeric(0, 60000, [](auto& o, long v) { o.faults.lateBy = milliseconds(v); })},
+        {"--exception-code",
+         numeric(1, 255,
+                 [](auto& o, long v) { o.faults.exceptionCode = static_cast<uint8_t>(v); })},
         {"--link",
          [](DriveSimOptions& o, const std::string& v) {
              o.linkPath = v;
@@ -66,9 +69,11 @@ std::string SimUsage() {
            "  --link PATH           make a symlink to the device at PATH\n"
            "  --command-delay-ms N  store and factory reset finish after N ms (default 1000)\n"
            "  --step-delay-ms N     the step test finishes after N ms (default 400)\n"
-           "  --fault NAME          silence, wrong-slave, bad-crc, short, differing-echo, late\n"
+           "  --fault NAME          silence, wrong-slave, bad-crc, short, differing-echo, late,\n"
+           "                        exception\n"
            "  --fault-on N          the fault strikes the Nth answered request only\n"
-           "  --late-ms N           how late the answers of the fault 'late' come (default 1500)\n";
+           "  --late-ms N           how late the answers of the fault 'late' come (default 1500)\n"
+           "  --exception-code N    the code of the fault 'exception' (default 2)\n";
 }
 
 std::optional<DriveSimOptions> ParseSimOptions(const std::vector<std::string>& args,

@@ -12,5 +12,9 @@ extern std::array<uint8_t, kRequestLength> TXBuffer; // the request being sent
 extern std::array<uint8_t, kRxBufferSize> RXBuffer;  // the answer being received
 extern int ResponseLen; // what the last serial read returned: bytes received or an error code
 
-// Clears both buffers and ResponseLen.
+// Set when a transaction failed or came back short: bytes of its answer may still arrive, so
+// the input is drained before the next request.
+extern bool DrainBeforeNextRequest;
+
+// Clears both buffers, ResponseLen and the drain flag.
 void ResetModbusBuffers();

@@ -1,23 +1,14 @@
 #include "platform/events/event_wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
-
-#include <vector>
 
 namespace {
 
 bool quitRequested = false;
-
-// The local loops of the waits in progress, innermost last, so a quit can end them all.
-std::vector<QPointer<QEventLoop>>& waitLoops() {
-    static std::vector<QPointer<QEventLoop>> loops;
-    return loops;
-}
 
 } // namespace
 
@@ -29,21 +20,20 @@ void DelayWithEventProcessing(double seconds) {
         return;
     }
     QCoreApplication::processEvents();
-    QDeadlineTimer deadline(ms);
+    const QDeadlineTimer deadline(ms);
+    QTimer wake; // ends the sleep below when the time is up
+    wake.setSingleShot(true);
     while (!deadline.hasExpired() && !quitRequested) {
-        // A local loop sleeps until an event or the deadline comes, instead of spinning.
-        QEventLoop loop;
-        waitLoops().push_back(&loop);
-        QTimer::singleShot(static_cast<int>(deadline.remainingTime()), &loop, &QEventLoop::quit);
-        loop.exec();
-        waitLoops().pop_back();
+        wake.start(static_cast<int>(deadline.remainingTime()));
+        // Sleeps until an event comes instead of spinning. Unlike a local event loop this also
+        // waits after the application's loop was told to exit.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
 void RequestQuit() {
     quitRequested = true;
-    for (const QPointer<QEventLoop>& loop : waitLoops())
-        if (loop) loop->quit();
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
 bool QuitRequested() {

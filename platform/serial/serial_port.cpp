@@ -1,5 +1,6 @@
 #include "platform/serial/serial_port.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -18,9 +19,14 @@
 namespace {
 
 struct OpenPort {
-    std::unique_ptr<QSerialPort> port;
+    // Shared with a ComRd in progress, which keeps the port alive when it is closed meanwhile.
+    std::shared_ptr<QSerialPort> port;
     int timeoutMs = 1000;
 };
+
+// While a read waits longer than this for its bytes, the window gets a turn (repaints, timer
+// ticks); user input waits for the read to end.
+constexpr int kEventSliceMs = 10;
 
 std::map<int, OpenPort>& openPorts() {
     static std::map<int, OpenPort> ports;
@@ -115,7 +121,7 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, i
         device = devices[static_cast<size_t>(port - 1)];
     }
     if (portFor(port)) return kComInUse;
-    auto sp = std::make_unique<QSerialPort>();
+    auto sp = std::make_shared<QSerialPort>();
     sp->setPortName(QString::fromStdString(device));
     if (!sp->open(QIODevice::ReadWrite)) return errorFromQt(sp->error());
     if (!applySettings(*sp, baudRate, parity, dataBits, stopBits)) return kComBadSettings;
@@ -131,14 +137,26 @@ int SetComTime(int port, double timeoutSeconds) {
     return kComNoError;
 }
 
+namespace {
+
+// A port whose far end is gone (a pulled adapter, an ended simulator) is closed at once: its
+// notifiers would otherwise fire without end while a message waits for the user. The port
+// stays listed until CloseCom.
+void closeWhenGone(QSerialPort& sp, bool hungUp) {
+    if (sp.isOpen() && (hungUp || sp.error() == QSerialPort::ResourceError)) sp.close();
+}
+
+} // namespace
+
 int ComWrt(int port, const unsigned char* bytes, int count) {
     QSerialPort* sp = portFor(port);
     if (!sp) return kComPortNotOpen;
+    if (!sp->isOpen()) return kComIoError; // the far end went away
     qint64 written = sp->write(reinterpret_cast<const char*>(bytes), count);
-    if (written < 0) return kComIoError;
-    while (sp->bytesToWrite() > 0)
+    while (written >= 0 && sp->bytesToWrite() > 0)
         if (!sp->waitForBytesWritten(1000)) break;
-    return static_cast<int>(written);
+    closeWhenGone(*sp, false);
+    return written < 0 ? kComIoError : static_cast<int>(written);
 }
 
 namespace {
@@ -166,34 +184,76 @@ int readArrived(QSerialPort& sp, char* out, int max, int waitMs) {
 #endif
 }
 
+// Takes what QSerialPort itself has buffered (its notifier reads while events run).
+int takeBuffered(QSerialPort& sp, char* out, int max) {
+    if (max <= 0 || sp.bytesAvailable() <= 0) return 0;
+    const qint64 got = sp.read(out, max);
+    return got > 0 ? static_cast<int>(got) : 0;
+}
+
+// Lets the window repaint and its timers tick while a read waits; user input is held back until
+// the transaction is over.
+void giveTheWindowATurn() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 int ComRd(int port, unsigned char* buffer, int count) {
     auto it = openPorts().find(port);
     if (it == openPorts().end()) return kComPortNotOpen;
-    QSerialPort& sp = *it->second.port;
+    const std::shared_ptr<QSerialPort> keep = it->second.port;
+    QSerialPort& sp = *keep;
     char* const out = reinterpret_cast<char*>(buffer);
     const QDeadlineTimer deadline(it->second.timeoutMs);
-    int stored = 0;
-    // Bytes the event loop has already taken in wait in QSerialPort's buffer, ahead of the rest.
-    if (count > 0 && sp.bytesAvailable() > 0) {
-        const qint64 got = sp.read(out, count);
-        if (got > 0) stored = static_cast<int>(got);
-    }
-    while (stored < count) {
+    int stored = takeBuffered(sp, out, count);
+    while (stored < count && sp.isOpen()) {
         const qint64 left = deadline.remainingTime();
-        if (left == 0) break;
-        // A time-out or a line error both end the read with what has arrived.
-        const int got = readArrived(sp, out + stored, count - stored, static_cast<int>(left));
-        if (got < 0) break;
+        const int slice = static_cast<int>(std::min<qint64>(left, kEventSliceMs));
+        const int got = readArrived(sp, out + stored, count - stored, slice);
+        if (got < 0) {
+            closeWhenGone(sp, true);
+            break;
+        }
         stored += got;
+        if (stored >= count || left == 0) break;
+        if (got == 0) {
+            giveTheWindowATurn();
+            if (sp.isOpen()) stored += takeBuffered(sp, out + stored, count - stored);
+        }
     }
     return stored;
+}
+
+int DrainInQ(int port, int quietMs) {
+    auto it = openPorts().find(port);
+    if (it == openPorts().end()) return kComPortNotOpen;
+    const std::shared_ptr<QSerialPort> keep = it->second.port;
+    QSerialPort& sp = *keep;
+    const QDeadlineTimer deadline(it->second.timeoutMs);
+    char scrap[256];
+    while (sp.isOpen() && !deadline.hasExpired()) {
+        if (takeBuffered(sp, scrap, sizeof scrap) > 0) continue;
+        const int got = readArrived(sp, scrap, sizeof scrap, quietMs);
+        if (got == 0) break; // the line was quiet for quietMs
+        if (got < 0) {
+            closeWhenGone(sp, true);
+            break;
+        }
+    }
+    return FlushInQ(port);
+}
+
+double GetComTime(int port) {
+    auto it = openPorts().find(port);
+    return it == openPorts().end() ? 0.0 : it->second.timeoutMs / 1000.0;
 }
 
 int FlushInQ(int port) {
     QSerialPort* sp = portFor(port);
     if (!sp) return kComPortNotOpen;
+    if (!sp->isOpen()) return kComNoError; // the far end went away: nothing to discard
     sp->clear(QSerialPort::Input);
     sp->readAll();
     return kComNoError;
@@ -202,6 +262,7 @@ int FlushInQ(int port) {
 int FlushOutQ(int port) {
     QSerialPort* sp = portFor(port);
     if (!sp) return kComPortNotOpen;
+    if (!sp->isOpen()) return kComNoError;
     sp->clear(QSerialPort::Output);
     return kComNoError;
 }

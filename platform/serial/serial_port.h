@@ -40,8 +40,14 @@ int SetComTime(int port, double timeoutSeconds);
 // Sends count bytes. Returns the number of bytes sent, or a ComError.
 int ComWrt(int port, const unsigned char* bytes, int count);
 // Reads until count bytes have arrived or the time-out has passed. Returns the number of bytes
-// stored (0..count), or a ComError.
+// stored (0..count), or a ComError. While it waits, the window repaints and timers tick (user
+// input waits); it ends early when the port is closed meanwhile or the far end goes away.
 int ComRd(int port, unsigned char* buffer, int count);
+// Discards what arrives until the line has been quiet for quietMs (at most the time-out), then
+// flushes the input queue: bytes of an answer that came too late cannot pass as the next one.
+int DrainInQ(int port, int quietMs);
+// The port's time-out in seconds (0 when it is not open).
+double GetComTime(int port);
 // Discards received bytes not yet read / bytes not yet sent.
 int FlushInQ(int port);
 int FlushOutQ(int port);

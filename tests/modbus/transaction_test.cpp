@@ -150,17 +150,52 @@ TEST_F(MasterOnDrive, FaultOnTheNthRequestStrikesOnlyThere) {
     EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
 }
 
-// Nothing flushes the input queue: an answer that came after its time-out is taken as the
-// answer to the next request of the same length.
-TEST_F(MasterOnDrive, LateAnswerBecomesTheNextAnswer) {
+// An answer that comes after its time-out never passes as the answer to the next request of the
+// same length: the recording's blocks of 100 registers, block k late, block k+1 read next.
+TEST_F(MasterOnDrive, LateAnswerNeverPassesAsTheNextAnswer) {
+    for (int reg = 100; reg < 300; ++reg)
+        drive().setRegister(reg, static_cast<uint16_t>(reg));
     drive().setFaultPlan({sim::Fault::LateBytes, 1, milliseconds(1200)});
     fillImage();
-    EXPECT_EQ(MB_Read(1, 0, 2), kMbWrongLength);
-    DelayWithEventProcessing(0.5);
-    EXPECT_EQ(MB_Read(1, 2, 2), kMbOk);
-    EXPECT_EQ(MB_Data[2], 2049); // identification values landed at registers 2 and 3
-    EXPECT_EQ(MB_Data[3], 100);
+    EXPECT_EQ(MB_Read(1, 100, 100), kMbWrongLength);
+    DelayWithEventProcessing(0.5); // block k arrives meanwhile
+    EXPECT_EQ(MB_Read(1, 200, 100), kMbOk);
+    EXPECT_EQ(MB_Data[200], 200) << "block k was taken for block k+1";
+    EXPECT_EQ(MB_Data[299], 299);
 }
+
+// The same after a write whose echo came late, and after an answer cut short.
+TEST_F(MasterOnDrive, LeftoversOfAFailedAnswerAreDiscardedBeforeTheNextRequest) {
+    drive().setFaultPlan({sim::Fault::LateBytes, 1, milliseconds(1100)});
+    EXPECT_EQ(MB_WriteSigle(1, 40, 7), kMbEchoLength);
+    DelayWithEventProcessing(0.3);
+    EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
+    EXPECT_EQ(MB_Data[0], 2049);
+}
+
+// A drive that refuses a request answers with five bytes; each exception code comes back as a
+// result of its own long before the time-out would end the wait.
+class RefusedByTheDrive : public MasterOnDrive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedByTheDrive, IsRecognisedAtOnceWithItsCode) {
+    const int code = GetParam();
+    sim::FaultPlan plan{sim::Fault::Exception, 0};
+    plan.exceptionCode = static_cast<uint8_t>(code);
+    drive().setFaultPlan(plan);
+    fillImage();
+    const auto begin = std::chrono::steady_clock::now();
+    const int read = MB_Read(1, 0, 2);
+    const auto readTook = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(read, kMbExceptionBase + code);
+    EXPECT_TRUE(IsExceptionResult(read));
+    EXPECT_EQ(ExceptionCodeOf(read), code);
+    EXPECT_EQ(ResponseLen, kExceptionReplyLength);
+    EXPECT_LT(readTook, milliseconds(1000)) << "came back before the time-out, not after it";
+    EXPECT_TRUE(imageUntouched());
+    EXPECT_EQ(MB_WriteSigle(1, 40, 7), kMbExceptionBase + code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RefusedByTheDrive, ::testing::Values(1, 2, 3, 4));
 
 struct RefusedRead {
     const char* name;

@@ -1,7 +1,7 @@
 // The serial layer on real pseudo-terminals, opened by port number like the tool opens them;
 // the test plays the far end of the line.
+#include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
-#include "platform/ui/event_wait.h"
 #include "support/listed_ports.h"
 #include "support/pty_pair.h"
 #include "support/qt_app.h"
