@@ -9,7 +9,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <chrono>
 
 // Every frame on the wire, for chasing wiring faults: QT_LOGGING_RULES="morvex.modbus.frames=true"
 Q_LOGGING_CATEGORY(lcFrames, "morvex.modbus.frames", QtWarningMsg)
@@ -45,24 +44,21 @@ bool fitsImageAndBuffer(unsigned start, unsigned count) {
            count <= kRegisterCount - start;
 }
 
-// Reads the answer. Its first five bytes come alone: when the drive refused the request they
-// are its whole exception reply, known at once instead of after the time-out. The rest is read
-// within what is left of the time-out. Returns kMbOk, or the exception result.
+// Whether the bytes so far are a whole exception reply to the request in flight: then the drive
+// refused it, and the read ends at once instead of after the time-out.
+bool refusedReply(const unsigned char* bytes, int stored, const void*) {
+    return stored == kExceptionReplyLength &&
+           CheckExceptionReply({bytes, kExceptionReplyLength}, stored, TXBuffer[0], TXBuffer[1]) !=
+               kMbOk;
+}
+
+// Reads the answer. Returns kMbOk, or the exception result when the drive refused the request.
 int receive(int expected) {
-    const double timeout = GetComTime(ComPort);
-    const auto begin = std::chrono::steady_clock::now();
-    ResponseLen = ComRd(ComPort, RXBuffer.data(), kExceptionReplyLength);
-    int result = CheckExceptionReply(RXBuffer, ResponseLen, TXBuffer[0], TXBuffer[1]);
-    if (result == kMbOk && ResponseLen == kExceptionReplyLength) {
-        const std::chrono::duration<double> used = std::chrono::steady_clock::now() - begin;
-        SetComTime(ComPort, std::max(0.0, timeout - used.count()));
-        const int more = ComRd(ComPort, RXBuffer.data() + kExceptionReplyLength,
-                               expected - kExceptionReplyLength);
-        SetComTime(ComPort, timeout);
-        ResponseLen += std::max(0, more);
-    }
+    ResponseLen = ComRd(ComPort, RXBuffer.data(), expected, refusedReply);
     trace("rx", RXBuffer.data(), ResponseLen);
-    return result;
+    return ResponseLen == kExceptionReplyLength
+               ? CheckExceptionReply(RXBuffer, ResponseLen, TXBuffer[0], TXBuffer[1])
+               : kMbOk;
 }
 
 int finish(int result, int expected) {

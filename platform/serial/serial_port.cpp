@@ -200,7 +200,7 @@ void giveTheWindowATurn() {
 
 } // namespace
 
-int ComRd(int port, unsigned char* buffer, int count) {
+int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete, const void* context) {
     auto it = openPorts().find(port);
     if (it == openPorts().end()) return kComPortNotOpen;
     const std::shared_ptr<QSerialPort> keep = it->second.port;
@@ -208,6 +208,7 @@ int ComRd(int port, unsigned char* buffer, int count) {
     char* const out = reinterpret_cast<char*>(buffer);
     const QDeadlineTimer deadline(it->second.timeoutMs);
     int stored = takeBuffered(sp, out, count);
+    QDeadlineTimer nextTurn(kEventSliceMs);
     while (stored < count && sp.isOpen()) {
         const qint64 left = deadline.remainingTime();
         const int slice = static_cast<int>(std::min<qint64>(left, kEventSliceMs));
@@ -218,8 +219,10 @@ int ComRd(int port, unsigned char* buffer, int count) {
         }
         stored += got;
         if (stored >= count || left == 0) break;
-        if (got == 0) {
+        if (got > 0 && complete && complete(buffer, stored, context)) break;
+        if (nextTurn.hasExpired()) {
             giveTheWindowATurn();
+            nextTurn.setRemainingTime(kEventSliceMs);
             if (sp.isOpen()) stored += takeBuffered(sp, out + stored, count - stored);
         }
     }

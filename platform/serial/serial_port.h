@@ -42,7 +42,11 @@ int ComWrt(int port, const unsigned char* bytes, int count);
 // Reads until count bytes have arrived or the time-out has passed. Returns the number of bytes
 // stored (0..count), or a ComError. While it waits, the window repaints and timers tick (user
 // input waits); it ends early when the port is closed meanwhile or the far end goes away.
-int ComRd(int port, unsigned char* buffer, int count);
+// `complete`, when given, is asked after each arrival with the bytes stored so far; returning
+// true ends the read there (a reply shorter than expected that is whole in itself).
+using ComRdComplete = bool (*)(const unsigned char* bytes, int stored, const void* context);
+int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete = nullptr,
+          const void* context = nullptr);
 // Discards what arrives until the line has been quiet for quietMs (at most the time-out), then
 // flushes the input queue: bytes of an answer that came too late cannot pass as the next one.
 int DrainInQ(int port, int quietMs);

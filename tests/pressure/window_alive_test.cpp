@@ -10,7 +10,10 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
+#include "modbus/modbus.h"
+
 #include <QAbstractButton>
+
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -92,6 +95,24 @@ TEST_F(WindowAliveTest, RunSwitchIsPaintedOnWhileTheRecordingRuns) {
     runSwitch->click(); // as a mouse click does: the callback runs inside the click
     EXPECT_TRUE(recordingRan);
     EXPECT_TRUE(paintedOnDuringTheRecording) << "the switch still showed off while recording";
+}
+
+// A slow read (100 registers at 9600 baud, about 0.2 s) lets the window's timers tick. (User
+// input is held back meanwhile by the serial layer; the offscreen platform offers no public way
+// to queue input as the window system does, so that half is not exercised here.)
+TEST_F(WindowAliveTest, SerialWaitLetsTheWindowsTimersTick) {
+    linkDriveQuietly();
+    drive().setBaudRate(9600);
+    bool reading = false;
+    int ticksDuringRead = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksDuringRead += reading ? 1 : 0; });
+    ticker.start(10);
+    reading = true;
+    const int result = MB_Read(kDriveSlave, 100, 100);
+    reading = false;
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(ticksDuringRead, 3) << "the window had no turn during the read";
 }
 
 } // namespace
