@@ -11,6 +11,7 @@
 #include "support/drive_fixture.h"
 #include "support/libmodbus_peer.h"
 #include "support/qt_app.h"
+#include "support/request_log.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -302,7 +303,25 @@ TEST_F(DriveFraming, BrokenFramesGetNoAnswerAndTheLineRecovers) {
     std::this_thread::sleep_for(milliseconds(60)); // the drive resynchronises on silence
     EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
     EXPECT_EQ(MB_Data[0], 2049);
-    EXPECT_EQ(drive().requestLog().size(), 3u);
+    const Request noiseFrame{-1, 3, 0};
+    EXPECT_EQ(Requests(drive()), (std::vector<Request>{Read(0, 2), noiseFrame, Read(0, 2)}));
+}
+
+TEST_F(DriveFraming, StampsEachRequestWhenItArrives) {
+    const auto beforeFirst = Clock::now();
+    ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
+    const auto afterFirst = Clock::now();
+    std::this_thread::sleep_for(milliseconds(30));
+    const auto beforeSecond = Clock::now();
+    ASSERT_EQ(MB_WriteSigle(1, 11, 5), kMbOk);
+    const auto afterSecond = Clock::now();
+    const std::vector<LoggedRequest> log = RequestLog(drive());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].request, Write(11, 5));
+    EXPECT_LE(beforeFirst, log[0].at);
+    EXPECT_LE(log[0].at, afterFirst); // answered only after it arrived
+    EXPECT_LE(beforeSecond, log[1].at);
+    EXPECT_LE(log[1].at, afterSecond);
 }
 
 TEST(FrameAssembler, CutsFramesByLengthAndBySilence) {

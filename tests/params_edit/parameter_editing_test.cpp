@@ -20,11 +20,6 @@
 
 namespace {
 
-struct PopupSeen {
-    std::string title, text;
-    int busBusy;
-};
-
 class ParameterEditTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -33,11 +28,7 @@ protected:
         drive().setRegister(10, 0xF4C5); // the bits without a field set, the fields 0
         drive().setRegister(36, 0);
         linkDriveQuietly();
-        SetPopupHandler([this](const PopupRequest& r) {
-            seen.push_back({r.title, r.text, BusBusy});
-            return PopupAnswer{};
-        });
-        clearFrames();
+        popups.clear();
     }
 
     // Puts value into the field as the user would type it and commits it to the handler.
@@ -71,10 +62,8 @@ protected:
         ASSERT_EQ(connectDrive(), 0);
         SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0);
         clearFrames();
-        seen.clear();
+        popups.clear();
     }
-
-    std::vector<PopupSeen> seen;
 };
 
 TEST_F(ParameterEditTest, Register9FieldChangesOnlyItsOwnBitsOfTheCache) {
@@ -109,7 +98,7 @@ TEST_F(ParameterEditTest, Register9FieldChangesOnlyItsOwnBitsOfTheCache) {
         EXPECT_EQ(Reg9Cache, c.sent);
         EXPECT_EQ(MB_Data[9], c.sent);
     }
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
     EXPECT_EQ(BusBusy, 0);
 }
 
@@ -171,7 +160,7 @@ TEST_F(ParameterEditTest, Register10SendsAllFiveFieldsOverTheCacheAndReloadsTheC
         EXPECT_EQ(MB_Data[10], c.driveAnswer.value_or(c.sent));
         EXPECT_EQ(Reg10Cache, c.driveAnswer.value_or(c.sent));
     }
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(ParameterEditTest, ModeSelectFollowsTheReadBackWithThePageRule) {
@@ -235,7 +224,7 @@ TEST_F(ParameterEditTest, PlainFieldSendsItsLow16BitsAndIsReadBack) {
         EXPECT_EQ(MB_Data[c.reg], c.driveAnswer.value_or(c.sent));
         EXPECT_EQ(field(c.pageNo, c.ctrl), c.shownAfter);
     }
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
     EXPECT_EQ(BusBusy, 0);
 }
 
@@ -262,7 +251,7 @@ TEST_F(ParameterEditTest, Page6WritesPairsLowWordFirstWithoutReadBack) {
     }
     EXPECT_EQ(MB_Data, imageBefore) << "page 6 has no read-back";
     EXPECT_EQ(drive().registerValue(67), 65535);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
     EXPECT_EQ(BusBusy, 0);
 }
 
@@ -289,7 +278,7 @@ TEST_F(ParameterEditTest, FieldsWithoutARegisterAndOtherEventsCauseNoTransaction
         EXPECT_EQ(QueuedBusOperations(), 0);
     }
     EXPECT_TRUE(Requests(drive()).empty());
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(ParameterEditTest, CommitWithoutADriveSendsNothingAndKeepsTheUsersValue) {
@@ -313,7 +302,7 @@ TEST_F(ParameterEditTest, CommitWithoutADriveSendsNothingAndKeepsTheUsersValue) 
     }
     EXPECT_EQ(Reg9Cache, reg9Cache);
     EXPECT_TRUE(Requests(drive()).empty());
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
     EXPECT_EQ(BusBusy, 0);
 }
 
@@ -396,14 +385,14 @@ TEST_F(ParameterEditTest, FailuresAreReportedInTheFamilysOrder) {
         EXPECT_EQ(field(c.pageNo, c.ctrl), c.value);
         EXPECT_EQ(BusBusy, 0);
         if (c.message) {
-            ASSERT_EQ(seen.size(), 1u);
-            EXPECT_EQ(seen[0].title, "Kommunikationsfehler");
-            EXPECT_EQ(seen[0].text, c.message);
-            EXPECT_EQ(seen[0].busBusy, c.busAtReport);
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].title, "Kommunikationsfehler");
+            EXPECT_EQ(popups[0].text, c.message);
+            EXPECT_EQ(popups[0].busBusy, c.busAtReport);
             EXPECT_EQ(DriverLinked, 0);
             EXPECT_EQ(ComOpen, 0);
         } else {
-            EXPECT_TRUE(seen.empty());
+            EXPECT_TRUE(popups.empty());
             EXPECT_EQ(DriverLinked, 1);
         }
         reconnect();
@@ -430,8 +419,8 @@ TEST_F(ParameterEditTest, FailedWriteOnPage3LeavesTheBusFreeAndLaterCommitsDoNot
     drive().setFaultPlan({sim::Fault::DifferingEcho, 1});
     commit(ParaSet_CB3, 3, TAB3_R37, 321);
 
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Unknow devices");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].text, "Unknow devices");
     EXPECT_EQ(BusBusy, 0);
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_EQ(MB_Data[37], before);
@@ -443,7 +432,7 @@ TEST_F(ParameterEditTest, FailedWriteOnPage3LeavesTheBusFreeAndLaterCommitsDoNot
     commit(ParaSet_CB6, 6, TAB6_R66_R67, 13);
     commit(ParaSet_CB1, 1, TAB1_MODE_SELECT, 2);
     EXPECT_TRUE(Requests(drive()).empty());
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(popups.size(), 1u);
     EXPECT_EQ(BusBusy, 0);
 }
 

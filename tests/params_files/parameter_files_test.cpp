@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,12 +38,6 @@ bool isCommandRegister(int reg) {
         if (c == reg) return true;
     return false;
 }
-
-struct PopupSeen {
-    PopupRequest request;
-    int busBusy = 0;
-    double progress = -1.0; // the progress indicator while a download runs
-};
 
 // Watches windows with a progress bar being shown, and every value the bar takes.
 class ProgressWatch : public QObject {
@@ -78,17 +71,6 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        SetPopupHandler([this](const PopupRequest& r) {
-            PopupSeen p{r, BusBusy};
-            if (ProgressPopup > 0) GetCtrlVal(ProgressPopup, PROGRESS_BAR, &p.progress);
-            seen.push_back(p);
-            PopupAnswer answer;
-            if (r.kind == PopupKind::FileSelect && !chosen.empty()) {
-                answer.path = chosen.front();
-                chosen.pop_front();
-            }
-            return answer;
-        });
     }
 
     void link() { linkDriveQuietly(); }
@@ -109,20 +91,20 @@ protected:
     }
 
     void save(const std::string& file) {
-        chosen.push_back(file);
+        fileAnswers.push_back(file);
         EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
     }
 
     void load(const std::string& file) {
-        chosen.push_back(file);
+        fileAnswers.push_back(file);
         EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
     }
 
     // The popups after the file dialog.
-    std::vector<PopupSeen> messages() const {
-        std::vector<PopupSeen> result;
-        for (const PopupSeen& p : seen)
-            if (p.request.kind != PopupKind::FileSelect) result.push_back(p);
+    std::vector<RecordedPopup> messages() const {
+        std::vector<RecordedPopup> result;
+        for (const RecordedPopup& p : popups)
+            if (p.kind != PopupKind::FileSelect) result.push_back(p);
         return result;
     }
 
@@ -133,9 +115,6 @@ protected:
     }
 
     QString dirPath() const { return m_dir.path(); }
-
-    std::vector<PopupSeen> seen;
-    std::deque<std::string> chosen;
 
 private:
     QTemporaryDir m_dir;
@@ -193,7 +172,7 @@ TEST_F(ParameterFileTest, SavingNeedsNoDriveAndLoadingBringsTheImageBack) {
     EXPECT_EQ(tabPageDimmed(3), 1);
     EXPECT_EQ(tabPageDimmed(4), 0);
 
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(popups.size(), 3u);
     EXPECT_TRUE(messages().empty());
     const std::string home = QDir::toNativeSeparators(QDir::homePath()).toStdString();
     struct {
@@ -202,8 +181,8 @@ TEST_F(ParameterFileTest, SavingNeedsNoDriveAndLoadingBringsTheImageBack) {
     } const dialogs[] = {{"Save parameters to", VAL_SAVE_BUTTON},
                          {"Save parameters to", VAL_SAVE_BUTTON},
                          {"Load parameters from", VAL_LOAD_BUTTON}};
-    for (size_t i = 0; i < seen.size(); ++i) {
-        const PopupRequest& r = seen[i].request;
+    for (size_t i = 0; i < popups.size(); ++i) {
+        const RecordedPopup& r = popups[i];
         EXPECT_EQ(r.kind, PopupKind::FileSelect);
         EXPECT_EQ(r.title, dialogs[i].title);
         EXPECT_EQ(r.buttonMode, dialogs[i].button);
@@ -227,7 +206,7 @@ TEST_F(ParameterFileTest, ShortLongAndOddFilesSetOnlyWholeValues) {
         writeFile("part.qxcfg", {full.begin(), full.begin() + c.size});
         for (int i = 0; i < 100; ++i)
             MB_Data[i] = -7 - i;
-        seen.clear();
+        popups.clear();
 
         load(path("part.qxcfg"));
 
@@ -246,7 +225,7 @@ TEST_F(ParameterFileTest, CancelledDialogsDoNothing) {
     EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
     EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_LEFT_CLICK, nullptr, 0, 0), 0);
     EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_RIGHT_CLICK, nullptr, 0, 0), 0);
-    EXPECT_EQ(seen.size(), 2u) << "one dialog per commit";
+    EXPECT_EQ(popups.size(), 2u) << "one dialog per commit";
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(MB_Data, image);
     EXPECT_TRUE(QDir(dirPath()).isEmpty());
@@ -292,12 +271,12 @@ TEST_F(ParameterFileTest, FileThatCannotBeOpenedIsReportedAndChangesNothing) {
     const auto image = MB_Data;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        seen.clear();
+        popups.clear();
         LangEnglish = c.english;
         load(c.file);
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].request.title, c.title);
-        EXPECT_EQ(messages()[0].request.text, std::string(c.text) + "\n" + c.file);
+        EXPECT_EQ(messages()[0].title, c.title);
+        EXPECT_EQ(messages()[0].text, std::string(c.text) + "\n" + c.file);
         EXPECT_EQ(MB_Data, image);
     }
     EXPECT_TRUE(Requests(drive()).empty());
@@ -326,7 +305,7 @@ TEST_F(ParameterFileTest, FailedSaveLeavesTheOldFileIntact) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile("kept.qxcfg", old);
-        seen.clear();
+        popups.clear();
         LangEnglish = c.english;
         {
             ObeyFilePermissions asAUser;
@@ -338,8 +317,8 @@ TEST_F(ParameterFileTest, FailedSaveLeavesTheOldFileIntact) {
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].request.title, c.title);
-        EXPECT_EQ(messages()[0].request.text, std::string(c.text) + "\n" + path("kept.qxcfg"));
+        EXPECT_EQ(messages()[0].title, c.title);
+        EXPECT_EQ(messages()[0].text, std::string(c.text) + "\n" + path("kept.qxcfg"));
         EXPECT_EQ(readFile("kept.qxcfg"), old);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.qxcfg"})
             << "no temporary file left behind";
@@ -455,7 +434,7 @@ TEST_F(ParameterFileTest, FailedWriteStopsTheDownloadButKeepsTheLink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         clearFrames();
-        seen.clear();
+        popups.clear();
         drive().setFaultPlan({sim::Fault::DifferingEcho, c.failingRequest});
 
         load(path("set.qxcfg"));
@@ -464,8 +443,8 @@ TEST_F(ParameterFileTest, FailedWriteStopsTheDownloadButKeepsTheLink) {
         ASSERT_EQ(sent.size(), size_t(c.failingRequest));
         EXPECT_EQ(sent.back(), Write(c.lastRegister, 3));
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].request.title, "Error");
-        EXPECT_EQ(messages()[0].request.text, "Please try again!");
+        EXPECT_EQ(messages()[0].title, "Error");
+        EXPECT_EQ(messages()[0].text, "Please try again!");
         EXPECT_EQ(messages()[0].busBusy, 1);
         EXPECT_NEAR(messages()[0].progress, c.progressShown, 1e-9);
         EXPECT_EQ(DriverLinked, 1);

@@ -50,21 +50,12 @@ LiveDisplay shownLiveValues() {
     return d;
 }
 
-struct PopupSeen {
-    std::string title, text;
-    int busBusy;
-};
-
 class StatusPollTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         linkDriveQuietly();
-        SetPopupHandler([this](const PopupRequest& r) {
-            seen.push_back({r.title, r.text, BusBusy});
-            return PopupAnswer{};
-        });
-        clearFrames();
+        popups.clear();
     }
 
     static int tick(int event = EVENT_TIMER_TICK) {
@@ -76,8 +67,6 @@ protected:
         for (int k = 0; k < 7; ++k)
             drive().setRegister(2 + k, values[k]);
     }
-
-    std::vector<PopupSeen> seen;
 };
 
 TEST_F(StatusPollTest, TickShowsTheLiveBlockAndRefreshesTheBitFieldCaches) {
@@ -120,7 +109,7 @@ TEST_F(StatusPollTest, TickShowsTheLiveBlockAndRefreshesTheBitFieldCaches) {
         EXPECT_EQ(Reg9Cache, c.reg9);
         EXPECT_EQ(Reg10Cache, reg10);
     }
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
 }
 
 // A tick that may not use the bus sends nothing, shows nothing new and leaves the bus as it was.
@@ -157,7 +146,7 @@ TEST_F(StatusPollTest, TickStaysSilentWhenItMayNotPoll) {
     }
     EXPECT_EQ(shownLiveValues(), before);
     EXPECT_EQ(Reg9Cache, 77);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(StatusPollTest, TickInsideAWritePauseIsDroppedAndSendsNothing) {
@@ -186,10 +175,10 @@ TEST_F(StatusPollTest, FailedReadReportsOnceAfterReleasingTheBusAndLaterTicksIdl
 
     EXPECT_EQ(tick(), 0);
 
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].title, "Kommunikationsfehler");
-    EXPECT_EQ(seen[0].text, "CRC error");
-    EXPECT_EQ(seen[0].busBusy, 0) << "the bus is released before the failure is reported";
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, "Kommunikationsfehler");
+    EXPECT_EQ(popups[0].text, "CRC error");
+    EXPECT_EQ(popups[0].busBusy, 0) << "the bus is released before the failure is reported";
     EXPECT_EQ(LastResult, 3);
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_EQ(ComOpen, 0);
@@ -199,7 +188,7 @@ TEST_F(StatusPollTest, FailedReadReportsOnceAfterReleasingTheBusAndLaterTicksIdl
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(tick(), 0);
     EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(2, 8)});
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(popups.size(), 1u);
     EXPECT_EQ(BusBusy, 0);
 }
 

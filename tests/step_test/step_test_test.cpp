@@ -54,8 +54,9 @@ TEST_F(StepTest, SendsTheSettingsAndDrawsTheCurrentInRed) {
     setSettings({1500, 20, 300, 40});
     EXPECT_EQ(start(), 0);
 
-    const std::vector<Request> expected = {W(46, 1500), W(47, 20), W(48, 300), W(49, 40),
-                                           W(50, 1),    R(50, 1),  R(100, 100)};
+    const std::vector<Request> expected = {Write(46, 1500), Write(47, 20), Write(48, 300),
+                                           Write(49, 40),   Write(50, 1),  Read(50, 1),
+                                           Read(100, 100)};
     EXPECT_EQ(requests(), expected);
     const std::vector<int> plots = ShownPlotHandles();
     ASSERT_EQ(plots.size(), 1u);
@@ -97,7 +98,7 @@ TEST_F(StepTest, SamplesAreDrawnAsSigned16BitValues) {
     const uint16_t stored[] = {65535, 32768, 1000, 32767, 0};
     const double drawn[] = {-1, -32768, 1000, 32767, 0};
     EveryTick inject([&] {
-        if (count(W(50, 1)) == 0 || drive().registerValue(50) != 0) return false;
+        if (count(Write(50, 1)) == 0 || drive().registerValue(50) != 0) return false;
         for (int k = 0; k < 5; ++k)
             drive().setRegister(100 + k, stored[k]);
         return true;
@@ -119,7 +120,7 @@ TEST_F(StepTest, SecondStartDuringTheTestIsIgnored) {
     linkDriveQuietly();
     int secondResult = -1;
     EveryTick secondStart([&] {
-        if (count(W(50, 1)) == 0 || startButtonDimmed() != 1) return false;
+        if (count(Write(50, 1)) == 0 || startButtonDimmed() != 1) return false;
         const size_t requestsBefore = frames().size();
         secondResult = start();
         EXPECT_EQ(frames().size(), requestsBefore);
@@ -129,8 +130,8 @@ TEST_F(StepTest, SecondStartDuringTheTestIsIgnored) {
     EXPECT_EQ(start(), 0);
     ASSERT_TRUE(secondStart.done());
     EXPECT_EQ(secondResult, 0);
-    EXPECT_EQ(count(W(50, 1)), 1);
-    EXPECT_EQ(count(R(100, 100)), 1);
+    EXPECT_EQ(count(Write(50, 1)), 1);
+    EXPECT_EQ(count(Read(100, 100)), 1);
     EXPECT_EQ(ShownPlotHandles().size(), 1u);
     EXPECT_EQ(StepTestRunning, 0);
 }
@@ -203,7 +204,7 @@ TEST_F(StepTest, ReadFailureEndsTheTestAndItCanBeStartedAgain) {
         drive().setFaultPlan({});
         linkDriveQuietly();
         EXPECT_EQ(start(), 0);
-        EXPECT_EQ(count(R(100, 100)), 1);
+        EXPECT_EQ(count(Read(100, 100)), 1);
         EXPECT_EQ(ShownPlotHandles().size(), 1u);
         EXPECT_NE(ShownPlotHandles()[0], foreign);
         DeleteGraphPlot(PanelHandle, PANEL_GRAPH, -1, 1);
@@ -225,10 +226,11 @@ TEST_F(StepTest, StartedWhileTheBusIsHeldRunsAfterTheHolder) {
     MotionTestCB(page(6), TAB6_START_CMD1, EVENT_LEFT_CLICK, nullptr, 0, 0);
     EXPECT_EQ(secondResult, 0);
     EXPECT_EQ(QueuedBusOperations(), 1);
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 1)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 1)});
     settle(0.6);
-    const std::vector<Request> expected = {W(76, 1), W(46, 1), W(47, 2), W(48, 3),
-                                           W(49, 4), W(50, 1), R(50, 1), R(100, 100)};
+    const std::vector<Request> expected = {Write(76, 1), Write(46, 1),  Write(47, 2),
+                                           Write(48, 3), Write(49, 4),  Write(50, 1),
+                                           Read(50, 1),  Read(100, 100)};
     EXPECT_EQ(requests(), expected);
     EXPECT_EQ(ShownPlotHandles().size(), 1u);
     EXPECT_EQ(StepTestRunning, 0);

@@ -63,13 +63,12 @@ TEST_F(TimerPopupTest, TicksAreHeldBackWhileAModalPopupIsOpen) {
     };
     int ticksWhileOpen = -1;
     bool openDuringHandler = false;
-    SetPopupHandler([&](const PopupRequest&) {
+    onPopup = [&](const RecordedPopup&) {
         openDuringHandler = PopupIsOpen();
         const int before = Ticks().ticks;
         DelayWithEventProcessing(0.2); // the user reads the popup; events go on
         ticksWhileOpen = Ticks().ticks - before;
-        return PopupAnswer{};
-    });
+    };
     EnableTicker(1);
     for (const auto& [name, open] : popupsToOpen) {
         SCOPED_TRACE(name);
@@ -118,9 +117,9 @@ TEST_F(TimerPopupTest, RemovePopupZeroTakesTheLastInstalled) {
 
 TEST_F(TimerPopupTest, HandlerSeesMessageAndConfirmTextsAndAnswers) {
     EXPECT_EQ(MessagePopup("Fehler", "Ger\xC3\xA4t antwortet nicht."), 0);
-    answer.confirm = 0;
+    confirmAnswer = 0;
     EXPECT_EQ(ConfirmPopup("Werkseinstellung", "Wirklich?"), 0);
-    answer.confirm = 1;
+    confirmAnswer = 1;
     EXPECT_EQ(ConfirmPopup("Save", "Store in drive?"), 1);
     ASSERT_EQ(popups.size(), 3u);
     EXPECT_EQ(popups[0].kind, PopupKind::Message);
@@ -149,7 +148,7 @@ TEST_F(TimerPopupTest, FileSelectionReportsExistingNewOrNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         popups.clear();
-        answer.path = c.answer;
+        fileAnswers = {c.answer};
         char path[512] = "stale";
         EXPECT_EQ(FileSelectPopup("C:\\", "*.qxcfg", "datafile", "Parameter file", c.mode, 0, 0, 1,
                                   0, path, sizeof path),
@@ -162,7 +161,7 @@ TEST_F(TimerPopupTest, FileSelectionReportsExistingNewOrNothing) {
         EXPECT_EQ(popups[0].fileSpec, "*.qxcfg");
         EXPECT_EQ(popups[0].buttonMode, c.mode);
     }
-    answer.path = "/tmp/a-rather-long-name.qxcfg";
+    fileAnswers = {"/tmp/a-rather-long-name.qxcfg"};
     char small[8];
     EXPECT_EQ(FileSelectPopup("", "*", "", "t", VAL_SAVE_BUTTON, 0, 0, 1, 0, small, sizeof small),
               2);
