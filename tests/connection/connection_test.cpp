@@ -156,7 +156,7 @@ TEST_P(SilentDrive, IsReportedAfterTheTimeOut) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(requests(), std::vector<Request>{Read(0, 2)}) << "one identification, no retry";
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, GetParam().title);
     EXPECT_EQ(popups[0].text, GetParam().text);

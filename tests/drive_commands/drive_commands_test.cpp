@@ -168,10 +168,14 @@ TEST_F(DriveCommandTest, QueuedCommandWhoseLinkDroppedMeanwhileSendsNothing) {
     EXPECT_EQ(press(Command::Reset), 0);
     EXPECT_EQ(QueuedBusOperations(), 1);
     disconnectDrive();
-    const auto start = std::chrono::steady_clock::now();
     ReleaseBus();
+    // A command's wait would let this watcher run while the command holds the bus.
+    bool busHeldDuringAWait = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] { busHeldDuringAWait |= BusBusy == 1; });
+    watcher.start(1);
     ASSERT_TRUE(ProcessEventsUntil([] { return QueuedBusOperations() == 0 && BusBusy == 0; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "no command, so no 3 s wait";
+    EXPECT_FALSE(busHeldDuringAWait) << "no command, so no 3 s wait";
     EXPECT_EQ(seen(), std::vector<PopupSeen>{Confirm("Reset", "Wollen Sie die Einstellungen "
                                                               "zuruecksetzen?")});
     EXPECT_TRUE(Requests(drive()).empty());

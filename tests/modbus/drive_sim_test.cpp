@@ -3,6 +3,7 @@
 #include "modbus/modbus.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
+#include "sim/drive_model.h"
 #include "sim/drive_registers.h"
 #include "sim/frame_assembler.h"
 #include "sim/sim_options.h"
@@ -29,6 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+// How long the tests poll for a command that must finish at all; its timing is checked on the
+// drive's own clock.
+constexpr double kDoneAtAll = 10.0;
 
 double secondsSince(Clock::time_point begin) {
     return std::chrono::duration<double>(Clock::now() - begin).count();
@@ -123,9 +128,9 @@ TEST_P(DriveCommands, ReadOneWhileBusyAndZeroWhenDone) {
     write(11, 1234);
     write(GetParam().reg, 1);
     EXPECT_EQ(read(GetParam().reg), 1);
-    const double took = secondsUntil(GetParam().reg, 0, 2.0);
+    const double took = secondsUntil(GetParam().reg, 0, kDoneAtAll);
+    ASSERT_GE(took, 0.0) << "never done";
     EXPECT_GE(took, 0.1);
-    EXPECT_LT(took, 1.0);
     EXPECT_EQ(read(11), GetParam().parameterAfter);
     EXPECT_EQ(read(0, 2), (std::vector<uint16_t>{2049, 100}));
 }
@@ -140,13 +145,47 @@ protected:
     sim::DriveSimOptions options() const override { return {}; }
 };
 
-// The tool waits 3 s before it reads the command register back.
-TEST_F(DefaultDrive, StoreTakesAboutASecond) {
+TEST_F(DefaultDrive, StoreIsBusyForItsDelay) {
     write(sim::kSaveCommand, 1);
-    const double took = secondsUntil(sim::kSaveCommand, 0, 3.0);
+    const double took = secondsUntil(sim::kSaveCommand, 0, kDoneAtAll);
+    ASSERT_GE(took, 0.0) << "never done";
     EXPECT_GE(took, 0.8);
-    EXPECT_LT(took, 2.0);
 }
+
+struct CommandTiming {
+    const char* name;
+    int sampleTime; // T, written before the command
+    int reg;
+    uint16_t done; // what the register reads once the command is done
+    milliseconds takes;
+};
+
+class CommandTimes : public ::testing::TestWithParam<CommandTiming> {};
+
+// On the drive's own clock, with the default settings: busy until the command's time has
+// passed, done from then on. The tool waits 3 s before it reads a store or reset back, polls a
+// step test 30 times, and waits 0.02 x T s before it reads a recording's state.
+TEST_P(CommandTimes, FinishExactlyWhenTheirTimeHasPassed) {
+    const CommandTiming& c = GetParam();
+    const auto t0 = Clock::now();
+    sim::DriveModel model({}, t0);
+    model.write(sim::kSampleTimeRegister, static_cast<uint16_t>(c.sampleTime), t0);
+    model.write(c.reg, 1, t0);
+    model.advance(t0 + c.takes - milliseconds(1));
+    EXPECT_EQ(model.value(c.reg), 1) << "still busy";
+    model.advance(t0 + c.takes);
+    EXPECT_EQ(model.value(c.reg), c.done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sim, CommandTimes,
+    ::testing::Values(
+        CommandTiming{"Store", 10, sim::kSaveCommand, 0, milliseconds(1000)},
+        CommandTiming{"FactoryReset", 10, sim::kResetCommand, 0, milliseconds(1000)},
+        CommandTiming{"StepTest", 10, sim::kStepTestControl, 0, milliseconds(400)},
+        CommandTiming{"RecordingT10", 10, sim::kAcqControl, sim::kAcqComplete, milliseconds(200)},
+        CommandTiming{"RecordingT20", 20, sim::kAcqControl, sim::kAcqComplete, milliseconds(400)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class StepTest : public DriveBehaviour, public ::testing::WithParamInterface<int> {};
 
@@ -155,7 +194,7 @@ TEST_P(StepTest, FillsAPlausibleCurrentStep) {
     write(sim::kStepAmplitudeRegister, amplitude & 0xFFFF);
     write(sim::kStepTestControl, 1);
     EXPECT_EQ(read(sim::kStepTestControl), 1);
-    ASSERT_GE(secondsUntil(sim::kStepTestControl, 0, 2.0), 0.0);
+    ASSERT_GE(secondsUntil(sim::kStepTestControl, 0, kDoneAtAll), 0.0);
     const auto samples = signedValues(read(sim::kStepSamplesStart, sim::kStepSampleCount));
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(samples[k], 0) << "before the step, sample " << k;
@@ -178,9 +217,8 @@ protected:
         write(sim::kSampleTimeRegister, 10);
         write(sim::kAcqControl, 1);
         EXPECT_EQ(read(sim::kAcqControl), sim::kAcqRunning);
-        const double took = secondsUntil(sim::kAcqControl, sim::kAcqComplete, 2.0);
+        const double took = secondsUntil(sim::kAcqControl, sim::kAcqComplete, kDoneAtAll);
         EXPECT_GE(took, 0.18);
-        EXPECT_LT(took, 0.6);
         std::vector<uint16_t> all;
         for (int start = 100; start < 900; start += 100) {
             const auto block = read(start, 100);

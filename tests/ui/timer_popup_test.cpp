@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class TimerPopupTest : public UiTest {
 protected:
@@ -35,11 +38,16 @@ TEST_F(TimerPopupTest, TicksArriveOnlyWhileEnabled) {
     EXPECT_EQ(Ticks().ticks, stopped);
 }
 
+// The first tick comes no sooner than the interval set (a coarse timer may be 5 % early).
 TEST_F(TimerPopupTest, IntervalSetsTheTickRate) {
     ASSERT_EQ(SetCtrlAttribute(panel, fx::TICKER, ATTR_INTERVAL, 0.5), 0);
+    const auto enabled = std::chrono::steady_clock::now();
     EnableTicker(1);
-    DelayWithEventProcessing(0.2);
-    EXPECT_EQ(Ticks().ticks, 0);
+    while (Ticks().ticks == 0 && std::chrono::steady_clock::now() - enabled < 10s)
+        DelayWithEventProcessing(0.01);
+    const std::chrono::duration<double> firstTick = std::chrono::steady_clock::now() - enabled;
+    ASSERT_GE(Ticks().ticks, 1) << "no tick at all";
+    EXPECT_GE(firstTick.count(), 0.475);
 }
 
 TEST_F(TimerPopupTest, ATickThatWaitsIsNotEnteredAgain) {
