@@ -10,6 +10,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
+#include "support/case_names.h"
 #include "support/main_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -89,60 +90,71 @@ private:
 
 // ---- without waiting ----------------------------------------------------------------------
 
-TEST_F(DriveCommandTest, ConfirmationComesFirstThenTheNoDriveMessageInTheCurrentLanguage) {
-    struct {
-        const char* what;
-        Command command;
-        int english;
-        int answer;
-        std::vector<PopupSeen> popups;
-    } const cases[] = {
-        {"save, English",
-         Command::Save,
-         1,
-         1,
-         {Confirm("Save to Driver", "When saving parameters, please keep the motor stationary."),
-          Message("Error", "Driver unconnect!")}},
-        {"save, German",
-         Command::Save,
-         0,
-         1,
-         {Confirm("Hochladen", "Beim Hochladen muss der Motor stillstehen!"),
-          Message("Fehler", "Treiber nicht verbunden!")}},
-        {"reset, English",
-         Command::Reset,
-         1,
-         1,
-         {Confirm("Reset", "Do you want to reset the settings?"),
-          Message("Fehler", "Driver unconnect!")}},
-        {"reset, German",
-         Command::Reset,
-         0,
-         1,
-         {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?"),
-          Message("Fehler", "Treiber nicht verbunden!")}},
-        {"save answered no",
-         Command::Save,
-         1,
-         0,
-         {Confirm("Save to Driver", "When saving parameters, please keep the motor stationary.")}},
-        {"reset answered no",
-         Command::Reset,
-         0,
-         0,
-         {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        forgetPopups();
-        LangEnglish = c.english;
-        confirmAnswer = c.answer;
-        EXPECT_EQ(press(c.command), 0);
-        EXPECT_EQ(seen(), c.popups);
-        EXPECT_EQ(BusBusy, 0);
-    }
+struct UnlinkedCase {
+    const char* what;
+    Command command;
+    int english;
+    int answer;
+    std::vector<PopupSeen> popups;
+};
+
+void PrintTo(const UnlinkedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CommandWithoutADrive : public DriveCommandTest,
+                             public testing::WithParamInterface<UnlinkedCase> {};
+
+TEST_P(CommandWithoutADrive, AsksFirstThenSaysNoDriveInTheCurrentLanguage) {
+    const UnlinkedCase& c = GetParam();
+    LangEnglish = c.english;
+    confirmAnswer = c.answer;
+    EXPECT_EQ(press(c.command), 0);
+    EXPECT_EQ(seen(), c.popups);
+    EXPECT_EQ(BusBusy, 0);
     EXPECT_TRUE(Requests(drive()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandWithoutADrive,
+    testing::Values(
+        UnlinkedCase{
+            "save, English",
+            Command::Save,
+            1,
+            1,
+            {Confirm("Save to Driver", "When saving parameters, please keep the motor stationary."),
+             Message("Error", "Driver unconnect!")}},
+        UnlinkedCase{"save, German",
+                     Command::Save,
+                     0,
+                     1,
+                     {Confirm("Hochladen", "Beim Hochladen muss der Motor stillstehen!"),
+                      Message("Fehler", "Treiber nicht verbunden!")}},
+        UnlinkedCase{"reset, English",
+                     Command::Reset,
+                     1,
+                     1,
+                     {Confirm("Reset", "Do you want to reset the settings?"),
+                      Message("Fehler", "Driver unconnect!")}},
+        UnlinkedCase{"reset, German",
+                     Command::Reset,
+                     0,
+                     1,
+                     {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?"),
+                      Message("Fehler", "Treiber nicht verbunden!")}},
+        UnlinkedCase{"save answered no",
+                     Command::Save,
+                     1,
+                     0,
+                     {Confirm("Save to Driver",
+                              "When saving parameters, please keep the motor stationary.")}},
+        UnlinkedCase{"reset answered no",
+                     Command::Reset,
+                     0,
+                     0,
+                     {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?")}}),
+    NameFromWhat());
 
 TEST_F(DriveCommandTest, AnsweringNoOrAnotherEventSendsNothing) {
     link();

@@ -160,6 +160,10 @@ struct CommandTiming {
     milliseconds takes;
 };
 
+void PrintTo(const CommandTiming& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandTimes : public ::testing::TestWithParam<CommandTiming> {};
 
 // On the drive's own clock, with the default settings: busy until the command's time has

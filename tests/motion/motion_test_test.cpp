@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +25,10 @@ struct MotionCase {
     std::vector<Event> events;
     std::vector<Request> expected;
 };
+
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr int kPress = EVENT_LEFT_CLICK;
 constexpr int kCommit = EVENT_COMMIT;
@@ -61,19 +66,20 @@ protected:
     }
 };
 
-TEST_F(MotionTest, EachControlWritesItsCommands) {
+class MotionControl : public MotionTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionControl, WritesItsCommands) {
     linkDriveQuietly();
-    for (const MotionCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        clearFrames();
-        for (const Event& e : c.events)
-            deliver(e);
-        settle();
-        EXPECT_EQ(requests(), c.expected);
-        EXPECT_EQ(BusBusy, 0);
-    }
+    for (const Event& e : GetParam().events)
+        deliver(e);
+    settle();
+    EXPECT_EQ(requests(), GetParam().expected);
+    EXPECT_EQ(BusBusy, 0);
     EXPECT_TRUE(popups.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Motion, MotionControl, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MotionTest, NothingIsSentWithoutALinkedDrive) {
     drive(); // running, but not connected

@@ -9,6 +9,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,41 +178,45 @@ TEST_F(StepTest, RepeatedTestsKeepOnlyTheLatestPlot) {
     EXPECT_EQ(ShownPlotHandles(), std::vector<int>{StepPlotHandle});
 }
 
+struct ReadFailure {
+    const char* name;
+    int failingRequest; // counted from the first setting write
+};
+
+void PrintTo(const ReadFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StepTestReadFailure : public StepTest, public ::testing::WithParamInterface<ReadFailure> {};
+
 // A failed status or sample read: one message, the guard cleared and the button undimmed, the
 // graph as it was; after reconnecting the test runs again.
-TEST_F(StepTest, ReadFailureEndsTheTestAndItCanBeStartedAgain) {
-    struct Case {
-        const char* name;
-        int failingRequest; // counted from the first setting write
-    };
-    const Case cases[] = {{"StatusPoll", 6}, {"SampleRead", 7}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        linkDriveQuietly();
-        popups.clear();
-        const int foreign = drawForeignStepPlot();
-        drive().setFaultPlan({sim::Fault::BadCrc, c.failingRequest});
-        EXPECT_EQ(start(), -1);
-        ASSERT_EQ(popups.size(), 1u);
-        EXPECT_EQ(popups[0].text, "CRC error");
-        EXPECT_EQ(DriverLinked, 0);
-        EXPECT_EQ(BusBusy, 0);
-        EXPECT_EQ(StepTestRunning, 0);
-        EXPECT_EQ(startButtonDimmed(), 0);
-        EXPECT_EQ(ShownPlotHandles(), std::vector<int>{foreign});
-        EXPECT_EQ(GraphPlotState, kGraphShowsStepPlot);
+TEST_P(StepTestReadFailure, EndsTheTestAndItCanBeStartedAgain) {
+    linkDriveQuietly();
+    const int foreign = drawForeignStepPlot();
+    drive().setFaultPlan({sim::Fault::BadCrc, GetParam().failingRequest});
+    EXPECT_EQ(start(), -1);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].text, "CRC error");
+    EXPECT_EQ(DriverLinked, 0);
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(StepTestRunning, 0);
+    EXPECT_EQ(startButtonDimmed(), 0);
+    EXPECT_EQ(ShownPlotHandles(), std::vector<int>{foreign});
+    EXPECT_EQ(GraphPlotState, kGraphShowsStepPlot);
 
-        drive().setFaultPlan({});
-        linkDriveQuietly();
-        EXPECT_EQ(start(), 0);
-        EXPECT_EQ(count(Read(100, 100)), 1);
-        EXPECT_EQ(ShownPlotHandles().size(), 1u);
-        EXPECT_NE(ShownPlotHandles()[0], foreign);
-        DeleteGraphPlot(PanelHandle, PANEL_GRAPH, -1, 1);
-        GraphPlotState = kGraphShowsNothing;
-        disconnectDrive();
-    }
+    drive().setFaultPlan({});
+    linkDriveQuietly();
+    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(count(Read(100, 100)), 1);
+    EXPECT_EQ(ShownPlotHandles().size(), 1u);
+    EXPECT_NE(ShownPlotHandles()[0], foreign);
 }
+
+INSTANTIATE_TEST_SUITE_P(StepTest, StepTestReadFailure,
+                         ::testing::Values(ReadFailure{"StatusPoll", 6},
+                                           ReadFailure{"SampleRead", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Started inside another operation's write pause, the test finds the bus held: it runs right
 // after that operation, and a further start meanwhile is refused.
