@@ -187,7 +187,7 @@ TEST_F(ParameterFileTest, SavingNeedsNoDriveAndLoadingBringsTheImageBack) {
         EXPECT_EQ(r.kind, PopupKind::FileSelect);
         EXPECT_EQ(r.title, dialogs[i].title);
         EXPECT_EQ(r.buttonMode, dialogs[i].button);
-        EXPECT_EQ(r.fileSpec, "*.qxcfg");
+        EXPECT_EQ(r.filePattern, "*.qxcfg");
         EXPECT_EQ(r.directory, home) << "no C:\\ on this machine";
     }
 }

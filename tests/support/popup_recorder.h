@@ -13,8 +13,8 @@ struct RecordedPopup {
     PopupKind kind = PopupKind::Message;
     std::string title;
     std::string text;
-    std::string directory; // file selection: the default folder
-    std::string fileSpec;  // file selection: the pattern
+    std::string directory;   // file selection: the default folder
+    std::string filePattern; // file selection: the pattern of names offered
     int buttonMode = VAL_LOAD_BUTTON;
     int busBusy = 0;
     int driverLinked = 0;

@@ -166,7 +166,7 @@ TEST_F(TimerPopupTest, FileSelectionReportsExistingNewOrNothing) {
         EXPECT_EQ(popups[0].kind, PopupKind::FileSelect);
         EXPECT_EQ(popups[0].title, "Parameter file");
         EXPECT_EQ(popups[0].directory, "C:\\");
-        EXPECT_EQ(popups[0].fileSpec, "*.qxcfg");
+        EXPECT_EQ(popups[0].filePattern, "*.qxcfg");
         EXPECT_EQ(popups[0].buttonMode, c.mode);
     }
     fileAnswers = {"/tmp/a-rather-long-name.qxcfg"};
