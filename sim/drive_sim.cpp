@@ -113,7 +113,7 @@ void DriveSim::setBaudRate(long baud) {
     m_options.baudRate = baud;
 }
 
-std::vector<std::vector<uint8_t>> DriveSim::requestLog() const {
+std::vector<ReceivedFrame> DriveSim::requestLog() const {
     std::lock_guard lock(m_mutex);
     return m_log;
 }
@@ -137,7 +137,7 @@ void DriveSim::serve() {
         const auto now = SimClock::now();
         if (waitForInput(now)) readInput();
         while (auto frame = m_assembler.take(SimClock::now()))
-            handle(*frame);
+            handle(*frame, m_assembler.lastArrival());
     }
 }
 
@@ -156,11 +156,11 @@ void DriveSim::readInput() {
     if (n > 0) m_assembler.feed({buffer.data(), static_cast<size_t>(n)}, SimClock::now());
 }
 
-void DriveSim::handle(const std::vector<uint8_t>& frame) {
+void DriveSim::handle(const std::vector<uint8_t>& frame, SimClock::time_point arrival) {
     OutgoingAnswer answer;
     {
         std::lock_guard lock(m_mutex);
-        m_log.push_back(frame);
+        m_log.push_back({frame, arrival});
         std::vector<uint8_t> bytes = AnswerRequest(frame, m_model, SimClock::now());
         if (bytes.empty()) return;
         const Fault fault = m_faults.next();

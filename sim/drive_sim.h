@@ -25,6 +25,12 @@ struct DriveSimOptions {
     FaultPlan faults;
 };
 
+// A request frame as the drive cut it from the line, and when its last byte arrived.
+struct ReceivedFrame {
+    std::vector<uint8_t> bytes;
+    SimClock::time_point arrival;
+};
+
 class DriveSim {
 public:
     explicit DriveSim(DriveSimOptions options = {});
@@ -50,15 +56,15 @@ public:
     void setFaultPlan(const FaultPlan& plan);
     void setBaudRate(long baud);
 
-    // Every frame received so far, as cut from the line, in arrival order.
-    std::vector<std::vector<uint8_t>> requestLog() const;
+    // Every frame received since the last clear, in arrival order.
+    std::vector<ReceivedFrame> requestLog() const;
     void clearRequestLog();
 
 private:
     void serve();
     bool waitForInput(SimClock::time_point now);
     void readInput();
-    void handle(const std::vector<uint8_t>& frame);
+    void handle(const std::vector<uint8_t>& frame, SimClock::time_point arrival);
     void transmit(const OutgoingAnswer& answer);
     bool sleepUntil(SimClock::time_point deadline);
     bool makeLink();
@@ -67,7 +73,7 @@ private:
     DriveSimOptions m_options;
     DriveModel m_model;
     FaultInjector m_faults;
-    std::vector<std::vector<uint8_t>> m_log;
+    std::vector<ReceivedFrame> m_log;
     FrameAssembler m_assembler;
     PseudoTerminal m_pty;
     std::string m_error;

@@ -23,6 +23,8 @@ public:
     std::optional<std::vector<uint8_t>> take(Clock::time_point now);
     // When the pending bytes will count as a frame for silence; nothing when none are pending.
     std::optional<Clock::time_point> silenceDeadline() const;
+    // When the latest bytes were fed. Frames taken right after a feed arrived then.
+    Clock::time_point lastArrival() const { return m_lastByte; }
 
 private:
     std::chrono::milliseconds m_gap;

@@ -197,13 +197,6 @@ int RingControl::index(int* index) const {
     return *index < 0 ? UIE_BAD_INDEX : UIE_NO_ERROR;
 }
 
-int RingControl::setIndex(int index) {
-    if (index < 0 || index >= m_combo->count()) return UIE_BAD_INDEX;
-    const QSignalBlocker blocker(m_combo);
-    m_combo->setCurrentIndex(index);
-    return UIE_NO_ERROR;
-}
-
 int RingControl::itemLabel(int index, QString* label) const {
     if (index < 0 || index >= m_combo->count()) return UIE_BAD_INDEX;
     *label = m_combo->itemText(index);

@@ -47,7 +47,6 @@ public:
     bool setText(TextSlot slot, int index, const QString& text) override;
 
     int index(int* index) const;
-    int setIndex(int index);
     int itemLabel(int index, QString* label) const;
     void clear();
     int insertItem(int index, const QString& label, int value);

@@ -142,10 +142,6 @@ int GetCtrlIndex(int panel, int ctrl, int* index) {
     return withRing(panel, ctrl, [&](RingControl* ring) { return ring->index(index); });
 }
 
-int SetCtrlIndex(int panel, int ctrl, int index) {
-    return withRing(panel, ctrl, [&](RingControl* ring) { return ring->setIndex(index); });
-}
-
 int GetLabelFromIndex(int panel, int ctrl, int index, char* label, int bufferSize) {
     if (!label || bufferSize <= 0) return UIE_BAD_ATTRIBUTE;
     return withRing(panel, ctrl, [&](RingControl* ring) {

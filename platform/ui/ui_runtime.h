@@ -164,7 +164,6 @@ int GetCtrlAttribute(int panel, int ctrl, int attribute, double* value);
 int GetCtrlAttribute(int panel, int ctrl, int attribute, std::string* value);
 // Ring items: the selected index; an item's label (at most bufferSize-1 bytes, always ended).
 int GetCtrlIndex(int panel, int ctrl, int* index);
-int SetCtrlIndex(int panel, int ctrl, int index);
 int GetLabelFromIndex(int panel, int ctrl, int index, char* label, int bufferSize);
 int ClearListCtrl(int panel, int ctrl);
 // Inserts an item at index (-1: at the end).

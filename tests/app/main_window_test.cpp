@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string>
+
 namespace {
 
 double realVal(int panel, int ctrl) {
@@ -139,35 +141,47 @@ struct ReportCase {
     const char* text;
 };
 
-TEST_F(MainWindow, ReportCommErrorShowsTheCodesMessageAndDropsTheLink) {
-    const ReportCase cases[] = {
-        {2, 0, "Kommunikationsfehler", "invail device."},
-        {2, 1, "Communication error", "invail device."},
-        {3, 0, "Kommunikationsfehler", "CRC error"},
-        {3, 1, "Communication error", "CRC error"},
-        {4, 0, "Kommunikationsfehler", "Verbindung konnte nicht hergestellt werden!"},
-        {4, 1, "Communication error", "Connection could not be established,ERROR_MISSDATA"},
-        {-1, 0, "Kommunikationsfehler", "Unknow devices"},
-        {-2, 1, "Communication error", "Unknow devices"},
-    };
-    for (const ReportCase& c : cases) {
-        SCOPED_TRACE(c.code);
-        ASSERT_EQ(connectDrive(), 0);
-        ASSERT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1);
-        popups.clear();
-        LangEnglish = c.english;
-        ReportCommError(c.code);
-        ASSERT_EQ(popups.size(), 1u);
-        EXPECT_EQ(popups[0].title, c.title);
-        EXPECT_EQ(popups[0].text, c.text);
-        EXPECT_EQ(title(), "Fehler");
-        EXPECT_EQ(DriverLinked, 0);
-        EXPECT_EQ(ComOpen, 0);
-        EXPECT_FALSE(ComIsOpen(ComPort));
-        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
-        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
-    }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << "code " << c.code << (c.english ? ", English" : ", German");
 }
+
+class FailureReport : public MainWindowTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(FailureReport, ShowsTheCodesMessageAndDropsTheLink) {
+    const ReportCase& c = GetParam();
+    ASSERT_EQ(connectDrive(), 0);
+    ASSERT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1);
+    popups.clear();
+    LangEnglish = c.english;
+    ReportCommError(c.code);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, c.title);
+    EXPECT_EQ(popups[0].text, c.text);
+    EXPECT_EQ(title(), "Fehler");
+    EXPECT_EQ(DriverLinked, 0);
+    EXPECT_EQ(ComOpen, 0);
+    EXPECT_FALSE(ComIsOpen(ComPort));
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FailureReport,
+    ::testing::Values(ReportCase{2, 0, "Kommunikationsfehler", "invail device."},
+                      ReportCase{2, 1, "Communication error", "invail device."},
+                      ReportCase{3, 0, "Kommunikationsfehler", "CRC error"},
+                      ReportCase{3, 1, "Communication error", "CRC error"},
+                      ReportCase{4, 0, "Kommunikationsfehler",
+                                 "Verbindung konnte nicht hergestellt werden!"},
+                      ReportCase{4, 1, "Communication error",
+                                 "Connection could not be established,ERROR_MISSDATA"},
+                      ReportCase{-1, 0, "Kommunikationsfehler", "Unknow devices"},
+                      ReportCase{-2, 1, "Communication error", "Unknow devices"}),
+    [](const auto& info) {
+        const ReportCase& c = info.param;
+        return (c.code < 0 ? "Minus" + std::to_string(-c.code) : std::to_string(c.code)) +
+               (c.english ? "English" : "German");
+    });
 
 TEST_F(MainWindow, ModeSelectDecidesWhichOfPagesFourAndFiveIsUsable) {
     const struct {

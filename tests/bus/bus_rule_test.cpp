@@ -3,8 +3,8 @@
 // the holder's body starts the nested operation itself.
 #include "app/program_state.h"
 #include "bus/bus_rule.h"
-#include "platform/ui/ui_runtime.h"
 #include "state/link_flags.h"
+#include "support/popup_recorder.h"
 #include "support/qt_app.h"
 
 #include <QCoreApplication>
@@ -44,19 +44,19 @@ struct QueueCase {
     Log expected;
 };
 
-class BusQueue : public ::testing::TestWithParam<QueueCase> {
+class BusQueue : public ::testing::TestWithParam<QueueCase>, protected PopupRecorder {
 protected:
     void SetUp() override {
         EnsureCoreApplication();
         ResetProgramState();
         DriverLinked = 1;
-        SetPopupHandler([this](const PopupRequest& request) {
-            log.push_back("popup " + request.title + " bus=" + std::to_string(BusBusy));
-            return PopupAnswer{};
-        });
+        onPopup = [this](const RecordedPopup& popup) {
+            log.push_back("popup " + popup.title + " bus=" + std::to_string(popup.busBusy));
+        };
+        startRecording();
     }
     void TearDown() override {
-        SetPopupHandler({});
+        stopRecording();
         ResetProgramState();
     }
     Log log;

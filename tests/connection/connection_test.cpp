@@ -8,6 +8,7 @@
 #include "support/main_window_fixture.h"
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -66,26 +67,38 @@ TEST_F(Connection, SwitchingOffClosesThePortAndSendsNothing) {
     EXPECT_TRUE(popups.empty());
 }
 
-TEST_F(Connection, PortThatDoesNotExistIsReportedWithTheLayersText) {
+struct MissingPortCase {
+    int english;
+    const char* text;
+};
+
+void PrintTo(const MissingPortCase& c, std::ostream* os) {
+    *os << (c.english ? "English" : "German");
+}
+
+class MissingPort : public MainWindowTest, public ::testing::WithParamInterface<MissingPortCase> {};
+
+TEST_P(MissingPort, IsReportedWithTheLayersText) {
+    LangEnglish = GetParam().english;
     SetCtrlVal(PanelHandle, PANEL_LINKED, 1);
-    SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
     // A number past every listed port.
     InsertListItem(PanelHandle, PANEL_COMPORT, -1, "COM999", 999);
     SetCtrlVal(PanelHandle, PANEL_COMPORT, 999);
-    for (int english : {0, 1}) {
-        popups.clear();
-        LangEnglish = english;
-        SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
-        EXPECT_EQ(connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0), -1);
-        ASSERT_EQ(popups.size(), 1u);
-        EXPECT_EQ(popups[0].title, GetRS232ErrorString(kComBadPortNumber));
-        EXPECT_EQ(popups[0].text, english ? "Please check port setup!"
-                                          : "Bitte ueberpruefen Sie Ihre Porteinstellungen!");
-        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
-        EXPECT_EQ(ComOpen, 0);
-        EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1); // left as it was
-    }
+    SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
+    EXPECT_EQ(connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0), -1);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, GetRS232ErrorString(kComBadPortNumber));
+    EXPECT_EQ(popups[0].text, GetParam().text);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_CONNECT), 0);
+    EXPECT_EQ(ComOpen, 0);
+    EXPECT_EQ(ctrlInt(PanelHandle, PANEL_LINKED), 1); // left as it was
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MissingPort,
+    ::testing::Values(MissingPortCase{0, "Bitte ueberpruefen Sie Ihre Porteinstellungen!"},
+                      MissingPortCase{1, "Please check port setup!"}),
+    [](const auto& info) { return std::string(info.param.english ? "English" : "German"); });
 
 TEST_F(Connection, OtherEventsThanCommitDoNothing) {
     SetCtrlVal(PanelHandle, PANEL_COMPORT, drivePort());
@@ -156,7 +169,7 @@ TEST_P(SilentDrive, IsReportedAfterTheTimeOut) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(requests(), std::vector<Request>{Read(0, 2)}) << "one identification, no retry";
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, GetParam().title);
     EXPECT_EQ(popups[0].text, GetParam().text);

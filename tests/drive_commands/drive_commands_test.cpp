@@ -10,6 +10,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
+#include "support/case_names.h"
 #include "support/main_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,11 @@ using namespace std::chrono_literals;
 
 enum class Command { Save, Reset };
 
+// What a popup showed.
 struct PopupSeen {
     PopupKind kind;
     std::string title, text;
-    int busBusy = 0;
-    size_t requestsBefore = 0;
-    bool operator==(const PopupSeen& o) const {
-        return kind == o.kind && title == o.title && text == o.text;
-    }
+    bool operator==(const PopupSeen&) const = default;
 };
 
 void PrintTo(const PopupSeen& p, std::ostream* os) {
@@ -53,19 +51,27 @@ class DriveCommandTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        SetPopupHandler([this](const PopupRequest& r) {
-            seen.push_back(
-                {r.kind, r.title, r.text, BusBusy, m_linked ? Requests(drive()).size() : 0});
-            PopupAnswer answer;
-            answer.confirm = confirm;
-            return answer;
-        });
+        onPopup = [this](const RecordedPopup&) {
+            requestsAtPopup.push_back(m_linked ? Requests(drive()).size() : 0);
+        };
     }
 
     void link() {
         linkDriveQuietly();
         m_linked = true;
-        seen.clear();
+        forgetPopups();
+    }
+
+    void forgetPopups() {
+        popups.clear();
+        requestsAtPopup.clear();
+    }
+
+    std::vector<PopupSeen> seen() const {
+        std::vector<PopupSeen> result;
+        for (const RecordedPopup& p : popups)
+            result.push_back({p.kind, p.title, p.text});
+        return result;
     }
 
     static int press(Command c, int event = EVENT_COMMIT) {
@@ -76,8 +82,7 @@ protected:
 
     static int commandRegister(Command c) { return c == Command::Save ? 90 : 91; }
 
-    std::vector<PopupSeen> seen;
-    int confirm = 1;
+    std::vector<size_t> requestsAtPopup; // requests the drive had received at each popup
 
 private:
     bool m_linked = false;
@@ -85,71 +90,82 @@ private:
 
 // ---- without waiting ----------------------------------------------------------------------
 
-TEST_F(DriveCommandTest, ConfirmationComesFirstThenTheNoDriveMessageInTheCurrentLanguage) {
-    struct {
-        const char* what;
-        Command command;
-        int english;
-        int answer;
-        std::vector<PopupSeen> popups;
-    } const cases[] = {
-        {"save, English",
-         Command::Save,
-         1,
-         1,
-         {Confirm("Save to Driver", "When saving parameters, please keep the motor stationary."),
-          Message("Error", "Driver unconnect!")}},
-        {"save, German",
-         Command::Save,
-         0,
-         1,
-         {Confirm("Hochladen", "Beim Hochladen muss der Motor stillstehen!"),
-          Message("Fehler", "Treiber nicht verbunden!")}},
-        {"reset, English",
-         Command::Reset,
-         1,
-         1,
-         {Confirm("Reset", "Do you want to reset the settings?"),
-          Message("Fehler", "Driver unconnect!")}},
-        {"reset, German",
-         Command::Reset,
-         0,
-         1,
-         {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?"),
-          Message("Fehler", "Treiber nicht verbunden!")}},
-        {"save answered no",
-         Command::Save,
-         1,
-         0,
-         {Confirm("Save to Driver", "When saving parameters, please keep the motor stationary.")}},
-        {"reset answered no",
-         Command::Reset,
-         0,
-         0,
-         {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        seen.clear();
-        LangEnglish = c.english;
-        confirm = c.answer;
-        EXPECT_EQ(press(c.command), 0);
-        EXPECT_EQ(seen, c.popups);
-        EXPECT_EQ(BusBusy, 0);
-    }
+struct UnlinkedCase {
+    const char* what;
+    Command command;
+    int english;
+    int answer;
+    std::vector<PopupSeen> popups;
+};
+
+void PrintTo(const UnlinkedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CommandWithoutADrive : public DriveCommandTest,
+                             public testing::WithParamInterface<UnlinkedCase> {};
+
+TEST_P(CommandWithoutADrive, AsksFirstThenSaysNoDriveInTheCurrentLanguage) {
+    const UnlinkedCase& c = GetParam();
+    LangEnglish = c.english;
+    confirmAnswer = c.answer;
+    EXPECT_EQ(press(c.command), 0);
+    EXPECT_EQ(seen(), c.popups);
+    EXPECT_EQ(BusBusy, 0);
     EXPECT_TRUE(Requests(drive()).empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandWithoutADrive,
+    testing::Values(
+        UnlinkedCase{
+            "save, English",
+            Command::Save,
+            1,
+            1,
+            {Confirm("Save to Driver", "When saving parameters, please keep the motor stationary."),
+             Message("Error", "Driver unconnect!")}},
+        UnlinkedCase{"save, German",
+                     Command::Save,
+                     0,
+                     1,
+                     {Confirm("Hochladen", "Beim Hochladen muss der Motor stillstehen!"),
+                      Message("Fehler", "Treiber nicht verbunden!")}},
+        UnlinkedCase{"reset, English",
+                     Command::Reset,
+                     1,
+                     1,
+                     {Confirm("Reset", "Do you want to reset the settings?"),
+                      Message("Fehler", "Driver unconnect!")}},
+        UnlinkedCase{"reset, German",
+                     Command::Reset,
+                     0,
+                     1,
+                     {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?"),
+                      Message("Fehler", "Treiber nicht verbunden!")}},
+        UnlinkedCase{"save answered no",
+                     Command::Save,
+                     1,
+                     0,
+                     {Confirm("Save to Driver",
+                              "When saving parameters, please keep the motor stationary.")}},
+        UnlinkedCase{"reset answered no",
+                     Command::Reset,
+                     0,
+                     0,
+                     {Confirm("Reset", "Wollen Sie die Einstellungen zuruecksetzen?")}}),
+    NameFromWhat());
+
 TEST_F(DriveCommandTest, AnsweringNoOrAnotherEventSendsNothing) {
     link();
-    confirm = 0;
+    confirmAnswer = 0;
     for (Command c : {Command::Save, Command::Reset}) {
         EXPECT_EQ(press(c), 0);
         EXPECT_EQ(press(c, EVENT_LEFT_CLICK), 0);
         EXPECT_EQ(press(c, EVENT_RIGHT_CLICK), 0);
     }
-    EXPECT_EQ(seen.size(), 2u) << "one confirmation per commit, none for other events";
-    for (const PopupSeen& p : seen)
+    EXPECT_EQ(popups.size(), 2u) << "one confirmation per commit, none for other events";
+    for (const RecordedPopup& p : popups)
         EXPECT_EQ(p.kind, PopupKind::Confirm);
     EXPECT_TRUE(Requests(drive()).empty());
     EXPECT_EQ(BusBusy, 0);
@@ -164,12 +180,16 @@ TEST_F(DriveCommandTest, QueuedCommandWhoseLinkDroppedMeanwhileSendsNothing) {
     EXPECT_EQ(press(Command::Reset), 0);
     EXPECT_EQ(QueuedBusOperations(), 1);
     disconnectDrive();
-    const auto start = std::chrono::steady_clock::now();
     ReleaseBus();
+    // A command's wait would let this watcher run while the command holds the bus.
+    bool busHeldDuringAWait = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] { busHeldDuringAWait |= BusBusy == 1; });
+    watcher.start(1);
     ASSERT_TRUE(ProcessEventsUntil([] { return QueuedBusOperations() == 0 && BusBusy == 0; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "no command, so no 3 s wait";
-    EXPECT_EQ(seen, std::vector<PopupSeen>{Confirm("Reset", "Wollen Sie die Einstellungen "
-                                                            "zuruecksetzen?")});
+    EXPECT_FALSE(busHeldDuringAWait) << "no command, so no 3 s wait";
+    EXPECT_EQ(seen(), std::vector<PopupSeen>{Confirm("Reset", "Wollen Sie die Einstellungen "
+                                                              "zuruecksetzen?")});
     EXPECT_TRUE(Requests(drive()).empty());
     EXPECT_EQ(BusBusy, 0);
 }
@@ -218,14 +238,14 @@ TEST_P(CommandWait, WritesWaitsReadsBackAndEndsAsTheDriveAnswers) {
     std::vector<Request> expected{Write(reg, 1), Read(reg, 1)};
     if (c.reread) expected.push_back(Read(1, 90));
     EXPECT_EQ(Requests(drive()), expected);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen[0].kind, PopupKind::Confirm);
-    const std::vector<PopupSeen> after(seen.begin() + 1, seen.end());
-    EXPECT_EQ(after, c.afterConfirm);
-    for (const PopupSeen& p : after) {
-        EXPECT_EQ(p.busBusy, 1) << "reported while the command holds the bus";
-        if (p.title == "Fehler") {
-            EXPECT_EQ(p.requestsBefore, 2u) << "success comes first";
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups[0].kind, PopupKind::Confirm);
+    const std::vector<PopupSeen> shown = seen();
+    EXPECT_EQ(std::vector<PopupSeen>(shown.begin() + 1, shown.end()), c.afterConfirm);
+    for (size_t i = 1; i < popups.size(); ++i) {
+        EXPECT_EQ(popups[i].busBusy, 1) << "reported while the command holds the bus";
+        if (popups[i].title == "Fehler") {
+            EXPECT_EQ(requestsAtPopup[i], 2u) << "success comes first";
         }
     }
     EXPECT_EQ(BusBusy, 0);
@@ -291,11 +311,11 @@ TEST_F(DriveCommandTest, QueuedCommandRunsAfterTheHolderWithoutAskingAgain) {
     EXPECT_TRUE(Requests(drive()).empty());
 
     ReleaseBus();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return seen.size() == 2; }, 6000));
-    EXPECT_EQ(seen, (std::vector<PopupSeen>{Confirm("Save to Driver", "When saving parameters, "
-                                                                      "please keep the motor "
-                                                                      "stationary."),
-                                            Message("Fehler", kSuccessFullWidth)}));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return popups.size() == 2; }, 6000));
+    EXPECT_EQ(seen(), (std::vector<PopupSeen>{Confirm("Save to Driver", "When saving parameters, "
+                                                                        "please keep the motor "
+                                                                        "stationary."),
+                                              Message("Fehler", kSuccessFullWidth)}));
     EXPECT_EQ(Requests(drive()), (std::vector<Request>{Write(90, 1), Read(90, 1)}));
     EXPECT_EQ(BusBusy, 0);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
+#include "support/ui_app.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,11 @@ std::string str(const QJsonValue& v) {
     return v.toString().toStdString();
 }
 
-void ensureUserInterface() {
-    static int argc = 1;
-    static char name[] = "test_layout";
-    static char* argv[] = {name, nullptr};
-    static const int status = InitUserInterface(argc, argv);
-    ASSERT_EQ(status, 0);
-}
-
 class LayoutLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Layout().error, "");
-        ensureUserInterface();
+        EnsureUserInterface();
         SetCallbackLookup(doNothingLookup());
     }
     void TearDown() override { DiscardAllPanels(); }

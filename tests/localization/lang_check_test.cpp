@@ -20,7 +20,7 @@ namespace {
 class LangCheckTest : public testing::Test {
 protected:
     void SetUp() override {
-        EnsureUiRuntime();
+        EnsureUiWithoutCallbacks();
         m_window = LoadFixtureWindow();
     }
     void TearDown() override { DiscardAllPanels(); }

@@ -34,7 +34,7 @@ std::string englishFile() {
 class LanguageSelectionTest : public testing::Test {
 protected:
     void SetUp() override {
-        EnsureUiRuntime();
+        EnsureUiWithoutCallbacks();
         ResetLinkFlags();
         const FixtureWindow window = LoadFixtureWindow();
         PanelHandle = window.panel;
@@ -160,7 +160,7 @@ TEST(ResourcePathTest, BareNamesLieInTheResourceFolder) {
 }
 
 TEST(ResourcePathTest, DefaultFolderIsTheExecutablesFolder) {
-    EnsureUiRuntime();
+    EnsureUiWithoutCallbacks();
     SetResourceFolder("");
     const std::filesystem::path resolved = ResolveResourcePath("Morvex_EN.lwl");
     EXPECT_EQ(resolved.filename(), "Morvex_EN.lwl");

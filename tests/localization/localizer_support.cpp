@@ -4,6 +4,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "support/ui_app.h"
 #include "tools/lwl-check/ini_writer.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,8 @@
 #include <filesystem>
 #include <sstream>
 
-void EnsureUiRuntime() {
-    static bool started = false;
-    if (!started) {
-        static int argc = 1;
-        static char name[] = "test_localization";
-        static char* argv[] = {name, nullptr};
-        ASSERT_EQ(InitUserInterface(argc, argv), 0);
-        started = true;
-    }
+void EnsureUiWithoutCallbacks() {
+    EnsureUserInterface();
     SetCallbackLookup({});
 }
 

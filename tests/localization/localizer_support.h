@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Starts the UI runtime once per process and resets the callback lookup.
-void EnsureUiRuntime();
+// Starts the user-interface layer (once per process) and forgets any callback lookup that an
+// earlier test set.
+void EnsureUiWithoutCallbacks();
 
 // Full path of a file under tests/localization/fixtures.
 std::string FixturePath(const std::string& name);

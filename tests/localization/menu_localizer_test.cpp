@@ -28,7 +28,7 @@ struct MenuCase {
 class MenuLocalizerTest : public testing::TestWithParam<MenuCase> {
 protected:
     void SetUp() override {
-        EnsureUiRuntime();
+        EnsureUiWithoutCallbacks();
         m_window = LoadFixtureWindow();
         m_before = TakeTextSnapshot(m_window.panel, m_window.menuBar);
     }

@@ -59,7 +59,7 @@ std::string menuName(int menuBar, int id) {
 class PanelLocalizerTest : public testing::Test {
 protected:
     void SetUp() override {
-        EnsureUiRuntime();
+        EnsureUiWithoutCallbacks();
         m_window = LoadFixtureWindow();
         ASSERT_GT(m_window.panel, 0);
         const std::vector<int> pages = GetChildPanels(m_window.panel);

@@ -35,7 +35,7 @@ const std::string kEnglish = kResourceDir + "/Morvex_EN.lwl";
 class ShippedLangFilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        EnsureUiRuntime();
+        EnsureUiWithoutCallbacks();
         SetCallbackLookup(ProgramCallbacks());
         ResetLinkFlags();
         PanelHandle = LoadPanel(0, kLayout.c_str(), PANEL);

@@ -3,6 +3,7 @@
 #include "modbus/modbus.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
+#include "sim/drive_model.h"
 #include "sim/drive_registers.h"
 #include "sim/frame_assembler.h"
 #include "sim/sim_options.h"
@@ -11,6 +12,7 @@
 #include "support/drive_fixture.h"
 #include "support/libmodbus_peer.h"
 #include "support/qt_app.h"
+#include "support/request_log.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -28,6 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+// How long the tests poll for a command that must finish at all; its timing is checked on the
+// drive's own clock.
+constexpr double kDoneAtAll = 10.0;
 
 double secondsSince(Clock::time_point begin) {
     return std::chrono::duration<double>(Clock::now() - begin).count();
@@ -122,9 +128,9 @@ TEST_P(DriveCommands, ReadOneWhileBusyAndZeroWhenDone) {
     write(11, 1234);
     write(GetParam().reg, 1);
     EXPECT_EQ(read(GetParam().reg), 1);
-    const double took = secondsUntil(GetParam().reg, 0, 2.0);
+    const double took = secondsUntil(GetParam().reg, 0, kDoneAtAll);
+    ASSERT_GE(took, 0.0) << "never done";
     EXPECT_GE(took, 0.1);
-    EXPECT_LT(took, 1.0);
     EXPECT_EQ(read(11), GetParam().parameterAfter);
     EXPECT_EQ(read(0, 2), (std::vector<uint16_t>{2049, 100}));
 }
@@ -139,13 +145,51 @@ protected:
     sim::DriveSimOptions options() const override { return {}; }
 };
 
-// The tool waits 3 s before it reads the command register back.
-TEST_F(DefaultDrive, StoreTakesAboutASecond) {
+TEST_F(DefaultDrive, StoreIsBusyForItsDelay) {
     write(sim::kSaveCommand, 1);
-    const double took = secondsUntil(sim::kSaveCommand, 0, 3.0);
+    const double took = secondsUntil(sim::kSaveCommand, 0, kDoneAtAll);
+    ASSERT_GE(took, 0.0) << "never done";
     EXPECT_GE(took, 0.8);
-    EXPECT_LT(took, 2.0);
 }
+
+struct CommandTiming {
+    const char* name;
+    int sampleTime; // T, written before the command
+    int reg;
+    uint16_t done; // what the register reads once the command is done
+    milliseconds takes;
+};
+
+void PrintTo(const CommandTiming& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandTimes : public ::testing::TestWithParam<CommandTiming> {};
+
+// On the drive's own clock, with the default settings: busy until the command's time has
+// passed, done from then on. The tool waits 3 s before it reads a store or reset back, polls a
+// step test 30 times, and waits 0.02 x T s before it reads a recording's state.
+TEST_P(CommandTimes, FinishExactlyWhenTheirTimeHasPassed) {
+    const CommandTiming& c = GetParam();
+    const auto t0 = Clock::now();
+    sim::DriveModel model({}, t0);
+    model.write(sim::kSampleTimeRegister, static_cast<uint16_t>(c.sampleTime), t0);
+    model.write(c.reg, 1, t0);
+    model.advance(t0 + c.takes - milliseconds(1));
+    EXPECT_EQ(model.value(c.reg), 1) << "still busy";
+    model.advance(t0 + c.takes);
+    EXPECT_EQ(model.value(c.reg), c.done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sim, CommandTimes,
+    ::testing::Values(
+        CommandTiming{"Store", 10, sim::kSaveCommand, 0, milliseconds(1000)},
+        CommandTiming{"FactoryReset", 10, sim::kResetCommand, 0, milliseconds(1000)},
+        CommandTiming{"StepTest", 10, sim::kStepTestControl, 0, milliseconds(400)},
+        CommandTiming{"RecordingT10", 10, sim::kAcqControl, sim::kAcqComplete, milliseconds(200)},
+        CommandTiming{"RecordingT20", 20, sim::kAcqControl, sim::kAcqComplete, milliseconds(400)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class StepTest : public DriveBehaviour, public ::testing::WithParamInterface<int> {};
 
@@ -154,7 +198,7 @@ TEST_P(StepTest, FillsAPlausibleCurrentStep) {
     write(sim::kStepAmplitudeRegister, amplitude & 0xFFFF);
     write(sim::kStepTestControl, 1);
     EXPECT_EQ(read(sim::kStepTestControl), 1);
-    ASSERT_GE(secondsUntil(sim::kStepTestControl, 0, 2.0), 0.0);
+    ASSERT_GE(secondsUntil(sim::kStepTestControl, 0, kDoneAtAll), 0.0);
     const auto samples = signedValues(read(sim::kStepSamplesStart, sim::kStepSampleCount));
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(samples[k], 0) << "before the step, sample " << k;
@@ -177,9 +221,8 @@ protected:
         write(sim::kSampleTimeRegister, 10);
         write(sim::kAcqControl, 1);
         EXPECT_EQ(read(sim::kAcqControl), sim::kAcqRunning);
-        const double took = secondsUntil(sim::kAcqControl, sim::kAcqComplete, 2.0);
+        const double took = secondsUntil(sim::kAcqControl, sim::kAcqComplete, kDoneAtAll);
         EXPECT_GE(took, 0.18);
-        EXPECT_LT(took, 0.6);
         std::vector<uint16_t> all;
         for (int start = 100; start < 900; start += 100) {
             const auto block = read(start, 100);
@@ -302,7 +345,25 @@ TEST_F(DriveFraming, BrokenFramesGetNoAnswerAndTheLineRecovers) {
     std::this_thread::sleep_for(milliseconds(60)); // the drive resynchronises on silence
     EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
     EXPECT_EQ(MB_Data[0], 2049);
-    EXPECT_EQ(drive().requestLog().size(), 3u);
+    const Request noiseFrame{-1, 3, 0};
+    EXPECT_EQ(Requests(drive()), (std::vector<Request>{Read(0, 2), noiseFrame, Read(0, 2)}));
+}
+
+TEST_F(DriveFraming, StampsEachRequestWhenItArrives) {
+    const auto beforeFirst = Clock::now();
+    ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
+    const auto afterFirst = Clock::now();
+    std::this_thread::sleep_for(milliseconds(30));
+    const auto beforeSecond = Clock::now();
+    ASSERT_EQ(MB_WriteSigle(1, 11, 5), kMbOk);
+    const auto afterSecond = Clock::now();
+    const std::vector<LoggedRequest> log = RequestLog(drive());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].request, Write(11, 5));
+    EXPECT_LE(beforeFirst, log[0].at);
+    EXPECT_LE(log[0].at, afterFirst); // answered only after it arrived
+    EXPECT_LE(beforeSecond, log[1].at);
+    EXPECT_LE(log[1].at, afterSecond);
 }
 
 TEST(FrameAssembler, CutsFramesByLengthAndBySilence) {

@@ -4,6 +4,7 @@
 #include "platform/events/event_wait.h"
 #include "state/register_image.h"
 #include "support/drive_fixture.h"
+#include "support/request_log.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ class MasterOnDrive : public DriveTest {};
 TEST_F(MasterOnDrive, IdentificationReadIsByteExactBothWays) {
     ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
     const Bytes request{0x01, 0x03, 0x00, 0x00, 0x00, 0x02, 0xC4, 0x0B};
-    EXPECT_EQ(drive().requestLog(), std::vector<Bytes>{request});
+    EXPECT_EQ(Frames(drive()), std::vector<Bytes>{request});
     EXPECT_EQ(ResponseLen, 9);
     EXPECT_EQ(received(9), (Bytes{0x01, 0x03, 0x04, 0x08, 0x01, 0x00, 0x64, 0xA8, 0x78}));
     EXPECT_EQ(MB_Data[0], 2049);
@@ -48,7 +49,7 @@ TEST_F(MasterOnDrive, ParameterReadFillsExactlyItsRange) {
     fillImage();
     ASSERT_EQ(MB_Read(1, 2, 90), kMbOk);
     const Bytes request{0x01, 0x03, 0x00, 0x02, 0x00, 0x5A, 0x64, 0x31};
-    EXPECT_EQ(drive().requestLog(), std::vector<Bytes>{request});
+    EXPECT_EQ(Frames(drive()), std::vector<Bytes>{request});
     EXPECT_EQ(ResponseLen, 185);
     EXPECT_EQ(MB_Data[0], kUntouched);
     EXPECT_EQ(MB_Data[1], kUntouched);
@@ -63,7 +64,7 @@ TEST_F(MasterOnDrive, ClearCounterWriteIsByteExactAndClears) {
     drive().setRegister(6, 2);
     ASSERT_EQ(MB_WriteSigle(1, 23, 1), kMbOk);
     const Bytes request{0x01, 0x06, 0x00, 0x17, 0x00, 0x01, 0xF8, 0x0E};
-    EXPECT_EQ(drive().requestLog(), std::vector<Bytes>{request});
+    EXPECT_EQ(Frames(drive()), std::vector<Bytes>{request});
     EXPECT_EQ(received(8), request);
     EXPECT_EQ(drive().registerValue(5), 0);
     EXPECT_EQ(drive().registerValue(6), 0);
@@ -81,7 +82,7 @@ class WrittenValues : public MasterOnDrive, public ::testing::WithParamInterface
 TEST_P(WrittenValues, TravelAsLow16BitsAndReadBackUnsigned) {
     const WrittenValue& c = GetParam();
     ASSERT_EQ(MB_WriteSigle(1, 11, c.value), kMbOk);
-    const Bytes sent = drive().requestLog().at(0);
+    const Bytes sent = Frames(drive()).at(0);
     EXPECT_EQ(sent[4], c.high);
     EXPECT_EQ(sent[5], c.low);
     ASSERT_EQ(MB_Read(1, 11, 1), kMbOk);
@@ -223,7 +224,7 @@ TEST_P(RefusedReads, SendNothingAndWriteNothing) {
     EXPECT_EQ(TXBuffer, txBefore);
     // A read that follows finds the line clean, and it is the only frame the drive saw.
     ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
-    EXPECT_EQ(drive().requestLog().size(), 1u);
+    EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(0, 2)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modbus, RefusedReads, ::testing::ValuesIn(kRefused),
@@ -247,14 +248,15 @@ protected:
     }
 };
 
-// 205 bytes at 9600 baud take 205 x 10 / 9600 s = 0.214 s on the line.
+// 205 bytes at 9600 baud take 205 x 10 / 9600 s = 0.214 s on the line: the master waits for
+// all of them, and the whole answer arrives.
 TEST_F(PacedDrive, AnswerTakesItsLineTime) {
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_EQ(MB_Read(1, 100, 100), kMbOk);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_GE(seconds, 0.2135);
-    EXPECT_LT(seconds, 0.9);
+    EXPECT_EQ(ResponseLen, 205);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,27 +26,31 @@ struct MotionCase {
     std::vector<Request> expected;
 };
 
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 constexpr int kPress = EVENT_LEFT_CLICK;
 constexpr int kCommit = EVENT_COMMIT;
 
 const MotionCase kCases[] = {
     {"HoldCmd4PressThenRelease",
      {{TAB6_HOLD_CMD4, kPress}, {TAB6_HOLD_CMD4, kCommit}},
-     {W(76, 4), W(76, 0)}},
+     {Write(76, 4), Write(76, 0)}},
     {"HoldCmd3PressThenRelease",
      {{TAB6_HOLD_CMD3, kPress}, {TAB6_HOLD_CMD3, kCommit}},
-     {W(76, 3), W(76, 0)}},
-    {"HoldPressWithoutReleaseSendsNoStop", {{TAB6_HOLD_CMD4, kPress}}, {W(76, 4)}},
-    {"HoldCommitWithoutPressSendsOnlyTheStop", {{TAB6_HOLD_CMD3, kCommit}}, {W(76, 0)}},
+     {Write(76, 3), Write(76, 0)}},
+    {"HoldPressWithoutReleaseSendsNoStop", {{TAB6_HOLD_CMD4, kPress}}, {Write(76, 4)}},
+    {"HoldCommitWithoutPressSendsOnlyTheStop", {{TAB6_HOLD_CMD3, kCommit}}, {Write(76, 0)}},
     {"StartCmd1WritesOneAndNothingOnRelease",
      {{TAB6_START_CMD1, kPress}, {TAB6_START_CMD1, kCommit}},
-     {W(76, 1)}},
+     {Write(76, 1)}},
     {"StartCmd2WritesTwoAndNothingOnRelease",
      {{TAB6_START_CMD2, kPress}, {TAB6_START_CMD2, kCommit}},
-     {W(76, 2)}},
+     {Write(76, 2)}},
     {"SwitchOnThenOff",
      {{TAB6_MOTION_SWITCH, kCommit, 1}, {TAB6_MOTION_SWITCH, kCommit, 0}},
-     {W(79, 1), W(79, 0)}},
+     {Write(79, 1), Write(79, 0)}},
     {"SwitchPressWritesNothing", {{TAB6_MOTION_SWITCH, kPress, 1}}, {}},
     {"OtherControlWritesNothing", {{TAB6_R86, kPress}, {TAB6_R86, kCommit}}, {}},
     {"OtherEventsWriteNothing",
@@ -61,19 +66,20 @@ protected:
     }
 };
 
-TEST_F(MotionTest, EachControlWritesItsCommands) {
+class MotionControl : public MotionTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionControl, WritesItsCommands) {
     linkDriveQuietly();
-    for (const MotionCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        clearFrames();
-        for (const Event& e : c.events)
-            deliver(e);
-        settle();
-        EXPECT_EQ(requests(), c.expected);
-        EXPECT_EQ(BusBusy, 0);
-    }
+    for (const Event& e : GetParam().events)
+        deliver(e);
+    settle();
+    EXPECT_EQ(requests(), GetParam().expected);
+    EXPECT_EQ(BusBusy, 0);
     EXPECT_TRUE(popups.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Motion, MotionControl, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MotionTest, NothingIsSentWithoutALinkedDrive) {
     drive(); // running, but not connected
@@ -98,10 +104,10 @@ TEST_F(MotionTest, ReleaseDuringThePressWriteStillStopsAfterThePress) {
     });
     MotionTestCB(page(6), TAB6_HOLD_CMD4, kPress, nullptr, 0, 0);
     EXPECT_TRUE(releaseRanInsidePress);
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 4)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 4)});
     EXPECT_EQ(QueuedBusOperations(), 1);
     settle();
-    EXPECT_EQ(requests(), (std::vector<Request>{W(76, 4), W(76, 0)}));
+    EXPECT_EQ(requests(), (std::vector<Request>{Write(76, 4), Write(76, 0)}));
     EXPECT_EQ(QueuedBusOperations(), 0);
     EXPECT_EQ(BusBusy, 0);
 }
@@ -124,7 +130,7 @@ TEST_F(MotionTest, RealMouseReleaseDuringThePressWriteStillStops) {
     QCoreApplication::sendEvent(button, &press);
     EXPECT_EQ(QueuedBusOperations(), 1) << "the release was not processed inside the press";
     settle();
-    EXPECT_EQ(requests(), (std::vector<Request>{W(76, 3), W(76, 0)}));
+    EXPECT_EQ(requests(), (std::vector<Request>{Write(76, 3), Write(76, 0)}));
     EXPECT_EQ(BusBusy, 0);
 }
 
@@ -152,34 +158,30 @@ TEST_F(MotionTest, FailedWriteDropsTheLinkAndNothingFollows) {
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_EQ(ComOpen, 0);
     EXPECT_EQ(BusBusy, 0);
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 4)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 4)});
 
     drive().setFaultPlan({});
     MotionTestCB(page(6), TAB6_START_CMD1, kPress, nullptr, 0, 0);
     ClearPulCntCB(page(6), TAB6_CLEAR_COUNTER, kCommit, nullptr, 0, 0);
     settle();
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 4)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 4)});
     EXPECT_EQ(popups.size(), 1u);
 
     linkDriveQuietly();
     MotionTestCB(page(6), TAB6_START_CMD1, kPress, nullptr, 0, 0);
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 1)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 1)});
 }
 
 // A real message box runs an event loop while it is open: a stop queued behind the failed press
 // must not go out meanwhile (the link is being dropped), nor stack a second message.
 TEST_F(MotionTest, QueuedStopIsNotSentWhileTheFailureIsShown) {
     linkDriveQuietly();
-    SetPopupHandler([this](const PopupRequest& request) {
-        popups.push_back({request.kind, request.title, request.text});
-        DelayWithEventProcessing(0.05);
-        return PopupAnswer{};
-    });
+    onPopup = [](const RecordedPopup&) { DelayWithEventProcessing(0.05); };
     drive().setFaultPlan({sim::Fault::DifferingEcho});
     QTimer::singleShot(0, [&] { MotionTestCB(page(6), TAB6_HOLD_CMD3, kCommit, nullptr, 0, 0); });
     MotionTestCB(page(6), TAB6_HOLD_CMD3, kPress, nullptr, 0, 0);
     settle();
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 3)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 3)});
     EXPECT_EQ(popups.size(), 1u);
     EXPECT_EQ(QueuedBusOperations(), 0);
     EXPECT_EQ(BusBusy, 0);

@@ -14,6 +14,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
+#include "support/case_names.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,12 +39,6 @@ bool isCommandRegister(int reg) {
         if (c == reg) return true;
     return false;
 }
-
-struct PopupSeen {
-    PopupRequest request;
-    int busBusy = 0;
-    double progress = -1.0; // the progress indicator while a download runs
-};
 
 // Watches windows with a progress bar being shown, and every value the bar takes.
 class ProgressWatch : public QObject {
@@ -78,17 +72,6 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        SetPopupHandler([this](const PopupRequest& r) {
-            PopupSeen p{r, BusBusy};
-            if (ProgressPopup > 0) GetCtrlVal(ProgressPopup, PROGRESS_BAR, &p.progress);
-            seen.push_back(p);
-            PopupAnswer answer;
-            if (r.kind == PopupKind::FileSelect && !chosen.empty()) {
-                answer.path = chosen.front();
-                chosen.pop_front();
-            }
-            return answer;
-        });
     }
 
     void link() { linkDriveQuietly(); }
@@ -109,20 +92,20 @@ protected:
     }
 
     void save(const std::string& file) {
-        chosen.push_back(file);
+        fileAnswers.push_back(file);
         EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
     }
 
     void load(const std::string& file) {
-        chosen.push_back(file);
+        fileAnswers.push_back(file);
         EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
     }
 
     // The popups after the file dialog.
-    std::vector<PopupSeen> messages() const {
-        std::vector<PopupSeen> result;
-        for (const PopupSeen& p : seen)
-            if (p.request.kind != PopupKind::FileSelect) result.push_back(p);
+    std::vector<RecordedPopup> messages() const {
+        std::vector<RecordedPopup> result;
+        for (const RecordedPopup& p : popups)
+            if (p.kind != PopupKind::FileSelect) result.push_back(p);
         return result;
     }
 
@@ -133,9 +116,6 @@ protected:
     }
 
     QString dirPath() const { return m_dir.path(); }
-
-    std::vector<PopupSeen> seen;
-    std::deque<std::string> chosen;
 
 private:
     QTemporaryDir m_dir;
@@ -193,7 +173,7 @@ TEST_F(ParameterFileTest, SavingNeedsNoDriveAndLoadingBringsTheImageBack) {
     EXPECT_EQ(tabPageDimmed(3), 1);
     EXPECT_EQ(tabPageDimmed(4), 0);
 
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(popups.size(), 3u);
     EXPECT_TRUE(messages().empty());
     const std::string home = QDir::toNativeSeparators(QDir::homePath()).toStdString();
     struct {
@@ -202,41 +182,55 @@ TEST_F(ParameterFileTest, SavingNeedsNoDriveAndLoadingBringsTheImageBack) {
     } const dialogs[] = {{"Save parameters to", VAL_SAVE_BUTTON},
                          {"Save parameters to", VAL_SAVE_BUTTON},
                          {"Load parameters from", VAL_LOAD_BUTTON}};
-    for (size_t i = 0; i < seen.size(); ++i) {
-        const PopupRequest& r = seen[i].request;
+    for (size_t i = 0; i < popups.size(); ++i) {
+        const RecordedPopup& r = popups[i];
         EXPECT_EQ(r.kind, PopupKind::FileSelect);
         EXPECT_EQ(r.title, dialogs[i].title);
         EXPECT_EQ(r.buttonMode, dialogs[i].button);
-        EXPECT_EQ(r.fileSpec, "*.qxcfg");
+        EXPECT_EQ(r.filePattern, "*.qxcfg");
         EXPECT_EQ(r.directory, home) << "no C:\\ on this machine";
     }
 }
 
-TEST_F(ParameterFileTest, ShortLongAndOddFilesSetOnlyWholeValues) {
+struct FileLength {
+    size_t size;
+    int covered; // entries set from the file
+};
+
+void PrintTo(const FileLength& c, std::ostream* os) {
+    *os << c.size << " bytes";
+}
+
+class FileOfLength : public ParameterFileTest, public testing::WithParamInterface<FileLength> {};
+
+TEST_P(FileOfLength, SetsOnlyWholeValues) {
+    const FileLength& c = GetParam();
     std::vector<int32_t> fileEntries(100);
     for (int i = 0; i < 100; ++i)
         fileEntries[i] = 50000 + i;
     const std::vector<uint8_t> full = fileBytes(fileEntries); // 400 bytes
-    struct {
-        size_t size;
-        int covered;
-    } const cases[] = {{0, 0},    {3, 0},    {4, 1},    {100, 25},
-                       {102, 25}, {359, 89}, {360, 90}, {400, 90}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size << " bytes");
-        writeFile("part.qxcfg", {full.begin(), full.begin() + c.size});
-        for (int i = 0; i < 100; ++i)
-            MB_Data[i] = -7 - i;
-        seen.clear();
+    writeFile("part.qxcfg", {full.begin(), full.begin() + c.size});
+    for (int i = 0; i < 100; ++i)
+        MB_Data[i] = -7 - i;
 
-        load(path("part.qxcfg"));
+    load(path("part.qxcfg"));
 
-        for (int i = 0; i < 100; ++i)
-            ASSERT_EQ(MB_Data[i], i < c.covered ? 50000 + i : -7 - i) << "entry " << i;
-        EXPECT_EQ(field(2, TAB2_R11), MB_Data[11]) << "the pages show the image";
-        EXPECT_TRUE(messages().empty());
-    }
+    std::vector<int32_t> expected(100);
+    for (int i = 0; i < 100; ++i)
+        expected[i] = i < c.covered ? 50000 + i : -7 - i;
+    EXPECT_EQ(std::vector<int32_t>(MB_Data.begin(), MB_Data.begin() + 100), expected);
+    EXPECT_EQ(field(2, TAB2_R11), MB_Data[11]) << "the pages show the image";
+    EXPECT_TRUE(messages().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FileOfLength,
+                         testing::Values(FileLength{0, 0}, FileLength{3, 0}, FileLength{4, 1},
+                                         FileLength{100, 25}, FileLength{102, 25},
+                                         FileLength{359, 89}, FileLength{360, 90},
+                                         FileLength{400, 90}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.size) + "Bytes";
+                         });
 
 TEST_F(ParameterFileTest, CancelledDialogsDoNothing) {
     link();
@@ -246,7 +240,7 @@ TEST_F(ParameterFileTest, CancelledDialogsDoNothing) {
     EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0), 0);
     EXPECT_EQ(SaveToDisk_CB(PanelHandle, PANEL_SAVE_FILE, EVENT_LEFT_CLICK, nullptr, 0, 0), 0);
     EXPECT_EQ(LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_RIGHT_CLICK, nullptr, 0, 0), 0);
-    EXPECT_EQ(seen.size(), 2u) << "one dialog per commit";
+    EXPECT_EQ(popups.size(), 2u) << "one dialog per commit";
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(MB_Data, image);
     EXPECT_TRUE(QDir(dirPath()).isEmpty());
@@ -265,86 +259,104 @@ TEST_F(ParameterFileTest, ReadOnlyFileLoads) {
     EXPECT_EQ(imageEntries(), entries);
 }
 
-TEST_F(ParameterFileTest, FileThatCannotBeOpenedIsReportedAndChangesNothing) {
+struct UnreadableFile {
+    const char* what;
+    const char* file;
+    int english;
+    const char* title;
+    const char* text;
+};
+
+void PrintTo(const UnreadableFile& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FileThatCannotBeOpened : public ParameterFileTest,
+                               public testing::WithParamInterface<UnreadableFile> {};
+
+TEST_P(FileThatCannotBeOpened, IsReportedAndChangesNothing) {
+    const UnreadableFile& c = GetParam();
     link();
     writeFile("locked.qxcfg", std::vector<uint8_t>(360, 0x11));
     ASSERT_TRUE(
         QFile::setPermissions(QString::fromStdString(path("locked.qxcfg")), QFile::Permissions()));
     ASSERT_TRUE(QDir(dirPath()).mkdir("folder.qxcfg"));
-    struct {
-        const char* what;
-        std::string file;
-        int english;
-        const char* title;
-        const char* text;
-    } const cases[] = {
-        {"missing, English", path("missing.qxcfg"), 1, "Error",
-         "The parameter file cannot be opened:"},
-        {"missing, German", path("missing.qxcfg"), 0, "Fehler",
-         "Die Parameterdatei kann nicht geoeffnet werden:"},
-        {"no read permission", path("locked.qxcfg"), 1, "Error",
-         "The parameter file cannot be opened:"},
-        {"a folder", path("folder.qxcfg"), 0, "Fehler",
-         "Die Parameterdatei kann nicht geoeffnet werden:"},
-    };
     ObeyFilePermissions asAUser;
     ASSERT_TRUE(asAUser.ok());
     const auto image = MB_Data;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        seen.clear();
-        LangEnglish = c.english;
-        load(c.file);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].request.title, c.title);
-        EXPECT_EQ(messages()[0].request.text, std::string(c.text) + "\n" + c.file);
-        EXPECT_EQ(MB_Data, image);
-    }
+    LangEnglish = c.english;
+
+    load(path(c.file));
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, c.title);
+    EXPECT_EQ(messages()[0].text, std::string(c.text) + "\n" + path(c.file));
+    EXPECT_EQ(MB_Data, image);
     EXPECT_TRUE(Requests(drive()).empty());
     EXPECT_EQ(DriverLinked, 1);
     EXPECT_EQ(BusBusy, 0);
 }
 
-TEST_F(ParameterFileTest, FailedSaveLeavesTheOldFileIntact) {
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileThatCannotBeOpened,
+    testing::Values(UnreadableFile{"missing, English", "missing.qxcfg", 1, "Error",
+                                   "The parameter file cannot be opened:"},
+                    UnreadableFile{"missing, German", "missing.qxcfg", 0, "Fehler",
+                                   "Die Parameterdatei kann nicht geoeffnet werden:"},
+                    UnreadableFile{"no read permission", "locked.qxcfg", 1, "Error",
+                                   "The parameter file cannot be opened:"},
+                    UnreadableFile{"a folder", "folder.qxcfg", 0, "Fehler",
+                                   "Die Parameterdatei kann nicht geoeffnet werden:"}),
+    NameFromWhat());
+
+struct FailedSave {
+    const char* what;
+    int english;
+    bool readOnlyFolder; // else the disk fills up while the new file is written
+    const char* title;
+    const char* text;
+};
+
+void PrintTo(const FailedSave& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SaveThatFails : public ParameterFileTest, public testing::WithParamInterface<FailedSave> {};
+
+TEST_P(SaveThatFails, LeavesTheOldFileIntact) {
+    const FailedSave& c = GetParam();
     const std::vector<uint8_t> old(360, 0x5A);
     for (int i = 0; i < 90; ++i)
         MB_Data[i] = i;
-    struct {
-        const char* what;
-        int english;
-        bool readOnlyFolder; // else the disk fills up while the new file is written
-        const char* title;
-        const char* text;
-    } const cases[] = {
-        {"folder not writable", 1, true, "Error",
-         "The parameter file cannot be written. An existing file was left as it was:"},
-        {"disk full", 0, false, "Fehler",
-         "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
-         "unveraendert:"},
-    };
     const QString folder = dirPath();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile("kept.qxcfg", old);
-        seen.clear();
-        LangEnglish = c.english;
-        {
-            ObeyFilePermissions asAUser;
-            ASSERT_TRUE(asAUser.ok());
-            FileSizeLimit limit(c.readOnlyFolder ? RLIM_INFINITY : 100);
-            ASSERT_TRUE(limit.ok());
-            if (c.readOnlyFolder) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-            save(path("kept.qxcfg"));
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].request.title, c.title);
-        EXPECT_EQ(messages()[0].request.text, std::string(c.text) + "\n" + path("kept.qxcfg"));
-        EXPECT_EQ(readFile("kept.qxcfg"), old);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.qxcfg"})
-            << "no temporary file left behind";
+    writeFile("kept.qxcfg", old);
+    LangEnglish = c.english;
+    {
+        ObeyFilePermissions asAUser;
+        ASSERT_TRUE(asAUser.ok());
+        FileSizeLimit limit(c.readOnlyFolder ? RLIM_INFINITY : 100);
+        ASSERT_TRUE(limit.ok());
+        if (c.readOnlyFolder) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        save(path("kept.qxcfg"));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, c.title);
+    EXPECT_EQ(messages()[0].text, std::string(c.text) + "\n" + path("kept.qxcfg"));
+    EXPECT_EQ(readFile("kept.qxcfg"), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.qxcfg"})
+        << "no temporary file left behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveThatFails,
+    testing::Values(
+        FailedSave{"folder not writable", 1, true, "Error",
+                   "The parameter file cannot be written. An existing file was left as it was:"},
+        FailedSave{"disk full", 0, false, "Fehler",
+                   "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei "
+                   "bleibt unveraendert:"}),
+    NameFromWhat());
 
 // ---- the download -------------------------------------------------------------------------
 
@@ -390,22 +402,41 @@ TEST_F(ParameterFileTest, LoadedFileIsDownloadedInOrderWithoutTheCommandRegister
     EXPECT_EQ(DriverLinked, 1);
 }
 
-TEST_F(ParameterFileTest, ProgressWindowSpeaksTheLanguageInForce) {
+using LanguageChoice = void (*)(int, int, void*, int);
+
+struct ProgressLanguage {
+    const char* what;
+    std::vector<LanguageChoice> chosen; // menu items chosen in turn
+    const char* label;
+};
+
+void PrintTo(const ProgressLanguage& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ProgressWindow : public ParameterFileTest,
+                       public testing::WithParamInterface<ProgressLanguage> {};
+
+TEST_P(ProgressWindow, SpeaksTheLanguageInForce) {
     link();
     save(path("same.qxcfg"));
-    const struct {
-        void (*choose)(int, int, void*, int);
-        const char* label;
-    } cases[] = {{SetLanguageEN, "Transferring parameters to the drive…"},
-                 {SetLanguageDE, "Parameter werden zum Antrieb übertragen…"}};
-    for (const auto& c : cases) {
-        c.choose(MenuBarHandle, 0, nullptr, PanelHandle);
-        ProgressWatch progress;
-        load(path("same.qxcfg"));
-        EXPECT_EQ(progress.shown, 1);
-        EXPECT_EQ(progress.label, c.label);
-    }
+    for (LanguageChoice choose : GetParam().chosen)
+        choose(MenuBarHandle, 0, nullptr, PanelHandle);
+    ProgressWatch progress;
+    load(path("same.qxcfg"));
+    EXPECT_EQ(progress.shown, 1);
+    EXPECT_EQ(progress.label, GetParam().label);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgressWindow,
+                         testing::Values(ProgressLanguage{"English",
+                                                          {SetLanguageEN},
+                                                          "Transferring parameters to the drive…"},
+                                         ProgressLanguage{
+                                             "German again after English",
+                                             {SetLanguageEN, SetLanguageDE},
+                                             "Parameter werden zum Antrieb übertragen…"}),
+                         NameFromWhat());
 
 TEST_F(ParameterFileTest, ShortFileDownloadsTheRestFromTheImage) {
     link();
@@ -439,42 +470,49 @@ TEST_F(ParameterFileTest, ModeSelect70000IsKeptInTheImageAndSentAs4464) {
     EXPECT_EQ(drive().registerValue(36), 4464);
 }
 
-TEST_F(ParameterFileTest, FailedWriteStopsTheDownloadButKeepsTheLink) {
-    struct {
-        const char* what;
-        int failingRequest;
-        int lastRegister;     // the one that failed
-        double progressShown; // when the message comes
-    } const cases[] = {
-        {"register 0", 1, 0, 0.0},
-        {"register 25, after the skipped 23", 25, 25, 100.0 * 24 / 90},
-    };
+struct FailedWrite {
+    const char* what;
+    int failingRequest;
+    int lastRegister;     // the one that failed
+    double progressShown; // when the message comes
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DownloadWriteFails : public ParameterFileTest,
+                           public testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(DownloadWriteFails, StopsTheDownloadButKeepsTheLink) {
+    const FailedWrite& c = GetParam();
     link();
     std::vector<int32_t> entries(90, 3);
     writeFile("set.qxcfg", fileBytes(entries));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        clearFrames();
-        seen.clear();
-        drive().setFaultPlan({sim::Fault::DifferingEcho, c.failingRequest});
+    drive().setFaultPlan({sim::Fault::DifferingEcho, c.failingRequest});
 
-        load(path("set.qxcfg"));
+    load(path("set.qxcfg"));
 
-        const std::vector<Request> sent = Requests(drive());
-        ASSERT_EQ(sent.size(), size_t(c.failingRequest));
-        EXPECT_EQ(sent.back(), Write(c.lastRegister, 3));
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].request.title, "Error");
-        EXPECT_EQ(messages()[0].request.text, "Please try again!");
-        EXPECT_EQ(messages()[0].busBusy, 1);
-        EXPECT_NEAR(messages()[0].progress, c.progressShown, 1e-9);
-        EXPECT_EQ(DriverLinked, 1);
-        EXPECT_EQ(ComOpen, 1);
-        EXPECT_EQ(BusBusy, 0);
-        EXPECT_EQ(ProgressPopup, 0);
-        EXPECT_EQ(imageEntries(), entries) << "the file's values stay in the image";
-    }
+    const std::vector<Request> sent = Requests(drive());
+    ASSERT_EQ(sent.size(), size_t(c.failingRequest));
+    EXPECT_EQ(sent.back(), Write(c.lastRegister, 3));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, "Error");
+    EXPECT_EQ(messages()[0].text, "Please try again!");
+    EXPECT_EQ(messages()[0].busBusy, 1);
+    EXPECT_NEAR(messages()[0].progress, c.progressShown, 1e-9);
+    EXPECT_EQ(DriverLinked, 1);
+    EXPECT_EQ(ComOpen, 1);
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(ProgressPopup, 0);
+    EXPECT_EQ(imageEntries(), entries) << "the file's values stay in the image";
 }
+
+INSTANTIATE_TEST_SUITE_P(Download, DownloadWriteFails,
+                         testing::Values(FailedWrite{"register 0", 1, 0, 0.0},
+                                         FailedWrite{"register 25, after the skipped 23", 25, 25,
+                                                     100.0 * 24 / 90}),
+                         NameFromWhat());
 
 TEST_F(ParameterFileTest, WithoutADriveNothingIsSentAndNoProgressWindowAppears) {
     drivePort(); // a drive on the line, but not connected

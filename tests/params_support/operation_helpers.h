@@ -1,9 +1,9 @@
-// Helpers for the tests of drive operations: the drive's requests as register numbers, work
-// done inside an operation's event-processing wait, and fields wider than the layout's.
+// Helpers for the tests of drive operations: work done inside an operation's event-processing
+// wait, waiting for the drive to handle a request, and fields wider than the layout's.
 #pragma once
 
-#include "modbus/rtu_frame.h"
 #include "sim/drive_sim.h"
+#include "support/request_log.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,46 +13,7 @@
 #include <QWidget>
 
 #include <climits>
-#include <cstdint>
 #include <functional>
-#include <ostream>
-#include <vector>
-
-// One request as the drive received it: function 6 with register and value, or function 3
-// with start register and count.
-struct Request {
-    int function;
-    int reg;
-    int value;
-    bool operator==(const Request&) const = default;
-};
-
-inline void PrintTo(const Request& r, std::ostream* os) {
-    *os << (r.function == kFunctionWriteSingle ? "write "
-            : r.function == 3                  ? "read "
-                                               : "fn ")
-        << r.reg << (r.function == kFunctionWriteSingle ? " = " : " x ") << r.value;
-}
-
-inline Request Write(int reg, int value) {
-    return {kFunctionWriteSingle, reg, value};
-}
-inline Request Read(int start, int count) {
-    return {kFunctionReadHolding, start, count};
-}
-
-// Every request of the drive's log, in arrival order.
-inline std::vector<Request> Requests(sim::DriveSim& drive) {
-    std::vector<Request> result;
-    for (const std::vector<uint8_t>& f : drive.requestLog()) {
-        if (f.size() != kRequestLength) {
-            result.push_back({-1, static_cast<int>(f.size()), 0});
-            continue;
-        }
-        result.push_back({f[1], f[2] * 256 + f[3], f[4] * 256 + f[5]});
-    }
-    return result;
-}
 
 // Runs fn at the first event processing from now: inside the next wait of the operation that
 // the test starts right after this call (the pause of its first register write, at the latest).

@@ -10,6 +10,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
+#include "support/case_names.h"
 #include "support/main_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -50,21 +51,12 @@ LiveDisplay shownLiveValues() {
     return d;
 }
 
-struct PopupSeen {
-    std::string title, text;
-    int busBusy;
-};
-
 class StatusPollTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         linkDriveQuietly();
-        SetPopupHandler([this](const PopupRequest& r) {
-            seen.push_back({r.title, r.text, BusBusy});
-            return PopupAnswer{};
-        });
-        clearFrames();
+        popups.clear();
     }
 
     static int tick(int event = EVENT_TIMER_TICK) {
@@ -76,52 +68,62 @@ protected:
         for (int k = 0; k < 7; ++k)
             drive().setRegister(2 + k, values[k]);
     }
-
-    std::vector<PopupSeen> seen;
 };
 
-TEST_F(StatusPollTest, TickShowsTheLiveBlockAndRefreshesTheBitFieldCaches) {
-    struct {
-        const char* what;
-        std::array<uint16_t, 7> registers; // 2..8
-        uint16_t reg9;
-        LiveDisplay shown;
-    } const cases[] = {
-        {"upper ends: 655.35, 65535, status 1314, 1 + 2 x 65536, -1, -32768",
-         {65535, 1314, 65535, 1, 2, 65535, 32768},
-         0x00A5,
-         {655.35, 65535, 131073, -1, -32768, {1, 0, 1, 1, 1, 0}}},
-        {"lower ends: 0.01, 0, the other status bits, pair -1, 32767, 1",
-         {1, static_cast<uint16_t>(~1314), 0, 65535, 65535, 32767, 1},
-         0xFF5A,
-         {0.01, 0, -1, 32767, 1, {0, 1, 0, 0, 0, 1}}},
-        {"most negative pair, status bits 0, 2, 4, 6, 7, 11..15 never show",
-         {0, 0xF8D5, 4000, 0, 32768, 32768, 65535},
-         0,
-         {0.0, 4000, INT32_MIN, -32768, -1, {0, 0, 0, 0, 0, 0}}},
-    };
-    int reg10 = 0x0100;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        setLiveBlock(c.registers);
-        drive().setRegister(9, c.reg9);
-        MB_Data[10] = ++reg10; // not polled: the cache takes whatever the image holds
-        clearFrames();
+struct LiveBlockCase {
+    const char* what;
+    std::array<uint16_t, 7> registers; // 2..8
+    uint16_t reg9;
+    LiveDisplay shown;
+};
 
-        EXPECT_EQ(tick(), 0);
-
-        EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(2, 8)});
-        EXPECT_EQ(LastResult, 0);
-        EXPECT_EQ(BusBusy, 0);
-        const LiveDisplay shown = shownLiveValues();
-        EXPECT_NEAR(shown.r2, c.shown.r2, 1e-9);
-        EXPECT_EQ(shown, (LiveDisplay{shown.r2, c.shown.r4, c.shown.r5r6, c.shown.r7, c.shown.r8,
-                                      c.shown.leds}));
-        EXPECT_EQ(Reg9Cache, c.reg9);
-        EXPECT_EQ(Reg10Cache, reg10);
-    }
-    EXPECT_TRUE(seen.empty());
+void PrintTo(const LiveBlockCase& c, std::ostream* os) {
+    *os << c.what;
 }
+
+class TickShows : public StatusPollTest, public ::testing::WithParamInterface<LiveBlockCase> {};
+
+TEST_P(TickShows, TheLiveBlockAndRefreshesTheBitFieldCaches) {
+    const LiveBlockCase& c = GetParam();
+    setLiveBlock(c.registers);
+    drive().setRegister(9, c.reg9);
+    const int32_t reg10 = Reg10Cache + 1;
+    MB_Data[10] = reg10; // not polled: the cache takes whatever the image holds
+    clearFrames();
+
+    EXPECT_EQ(tick(), 0);
+
+    EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(2, 8)});
+    EXPECT_EQ(LastResult, 0);
+    EXPECT_EQ(BusBusy, 0);
+    const LiveDisplay shown = shownLiveValues();
+    EXPECT_NEAR(shown.r2, c.shown.r2, 1e-9);
+    EXPECT_EQ(shown, (LiveDisplay{shown.r2, c.shown.r4, c.shown.r5r6, c.shown.r7, c.shown.r8,
+                                  c.shown.leds}));
+    EXPECT_EQ(Reg9Cache, c.reg9);
+    EXPECT_EQ(Reg10Cache, reg10);
+    EXPECT_TRUE(popups.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusPoll, TickShows,
+                         ::testing::Values(
+                             // 655.35, 65535, status 1314, 1 + 2 x 65536, -1, -32768
+                             LiveBlockCase{"upper ends",
+                                           {65535, 1314, 65535, 1, 2, 65535, 32768},
+                                           0x00A5,
+                                           {655.35, 65535, 131073, -1, -32768, {1, 0, 1, 1, 1, 0}}},
+                             // 0.01, 0, the other status bits, pair -1, 32767, 1
+                             LiveBlockCase{
+                                 "lower ends",
+                                 {1, static_cast<uint16_t>(~1314), 0, 65535, 65535, 32767, 1},
+                                 0xFF5A,
+                                 {0.01, 0, -1, 32767, 1, {0, 1, 0, 0, 0, 1}}},
+                             // status bits 0, 2, 4, 6, 7, 11..15 never show
+                             LiveBlockCase{"most negative pair",
+                                           {0, 0xF8D5, 4000, 0, 32768, 32768, 65535},
+                                           0,
+                                           {0.0, 4000, INT32_MIN, -32768, -1, {0, 0, 0, 0, 0, 0}}}),
+                         NameFromWhat());
 
 // A tick that may not use the bus sends nothing, shows nothing new and leaves the bus as it was.
 TEST_F(StatusPollTest, TickStaysSilentWhenItMayNotPoll) {
@@ -157,7 +159,7 @@ TEST_F(StatusPollTest, TickStaysSilentWhenItMayNotPoll) {
     }
     EXPECT_EQ(shownLiveValues(), before);
     EXPECT_EQ(Reg9Cache, 77);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(StatusPollTest, TickInsideAWritePauseIsDroppedAndSendsNothing) {
@@ -186,10 +188,10 @@ TEST_F(StatusPollTest, FailedReadReportsOnceAfterReleasingTheBusAndLaterTicksIdl
 
     EXPECT_EQ(tick(), 0);
 
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].title, "Kommunikationsfehler");
-    EXPECT_EQ(seen[0].text, "CRC error");
-    EXPECT_EQ(seen[0].busBusy, 0) << "the bus is released before the failure is reported";
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, "Kommunikationsfehler");
+    EXPECT_EQ(popups[0].text, "CRC error");
+    EXPECT_EQ(popups[0].busBusy, 0) << "the bus is released before the failure is reported";
     EXPECT_EQ(LastResult, 3);
     EXPECT_EQ(DriverLinked, 0);
     EXPECT_EQ(ComOpen, 0);
@@ -199,7 +201,7 @@ TEST_F(StatusPollTest, FailedReadReportsOnceAfterReleasingTheBusAndLaterTicksIdl
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(tick(), 0);
     EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(2, 8)});
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(popups.size(), 1u);
     EXPECT_EQ(BusBusy, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,8 +55,9 @@ TEST_F(StepTest, SendsTheSettingsAndDrawsTheCurrentInRed) {
     setSettings({1500, 20, 300, 40});
     EXPECT_EQ(start(), 0);
 
-    const std::vector<Request> expected = {W(46, 1500), W(47, 20), W(48, 300), W(49, 40),
-                                           W(50, 1),    R(50, 1),  R(100, 100)};
+    const std::vector<Request> expected = {Write(46, 1500), Write(47, 20), Write(48, 300),
+                                           Write(49, 40),   Write(50, 1),  Read(50, 1),
+                                           Read(100, 100)};
     EXPECT_EQ(requests(), expected);
     const std::vector<int> plots = ShownPlotHandles();
     ASSERT_EQ(plots.size(), 1u);
@@ -97,7 +99,7 @@ TEST_F(StepTest, SamplesAreDrawnAsSigned16BitValues) {
     const uint16_t stored[] = {65535, 32768, 1000, 32767, 0};
     const double drawn[] = {-1, -32768, 1000, 32767, 0};
     EveryTick inject([&] {
-        if (count(W(50, 1)) == 0 || drive().registerValue(50) != 0) return false;
+        if (count(Write(50, 1)) == 0 || drive().registerValue(50) != 0) return false;
         for (int k = 0; k < 5; ++k)
             drive().setRegister(100 + k, stored[k]);
         return true;
@@ -119,7 +121,7 @@ TEST_F(StepTest, SecondStartDuringTheTestIsIgnored) {
     linkDriveQuietly();
     int secondResult = -1;
     EveryTick secondStart([&] {
-        if (count(W(50, 1)) == 0 || startButtonDimmed() != 1) return false;
+        if (count(Write(50, 1)) == 0 || startButtonDimmed() != 1) return false;
         const size_t requestsBefore = frames().size();
         secondResult = start();
         EXPECT_EQ(frames().size(), requestsBefore);
@@ -129,8 +131,8 @@ TEST_F(StepTest, SecondStartDuringTheTestIsIgnored) {
     EXPECT_EQ(start(), 0);
     ASSERT_TRUE(secondStart.done());
     EXPECT_EQ(secondResult, 0);
-    EXPECT_EQ(count(W(50, 1)), 1);
-    EXPECT_EQ(count(R(100, 100)), 1);
+    EXPECT_EQ(count(Write(50, 1)), 1);
+    EXPECT_EQ(count(Read(100, 100)), 1);
     EXPECT_EQ(ShownPlotHandles().size(), 1u);
     EXPECT_EQ(StepTestRunning, 0);
 }
@@ -176,41 +178,45 @@ TEST_F(StepTest, RepeatedTestsKeepOnlyTheLatestPlot) {
     EXPECT_EQ(ShownPlotHandles(), std::vector<int>{StepPlotHandle});
 }
 
+struct ReadFailure {
+    const char* name;
+    int failingRequest; // counted from the first setting write
+};
+
+void PrintTo(const ReadFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StepTestReadFailure : public StepTest, public ::testing::WithParamInterface<ReadFailure> {};
+
 // A failed status or sample read: one message, the guard cleared and the button undimmed, the
 // graph as it was; after reconnecting the test runs again.
-TEST_F(StepTest, ReadFailureEndsTheTestAndItCanBeStartedAgain) {
-    struct Case {
-        const char* name;
-        int failingRequest; // counted from the first setting write
-    };
-    const Case cases[] = {{"StatusPoll", 6}, {"SampleRead", 7}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        linkDriveQuietly();
-        popups.clear();
-        const int foreign = drawForeignStepPlot();
-        drive().setFaultPlan({sim::Fault::BadCrc, c.failingRequest});
-        EXPECT_EQ(start(), -1);
-        ASSERT_EQ(popups.size(), 1u);
-        EXPECT_EQ(popups[0].text, "CRC error");
-        EXPECT_EQ(DriverLinked, 0);
-        EXPECT_EQ(BusBusy, 0);
-        EXPECT_EQ(StepTestRunning, 0);
-        EXPECT_EQ(startButtonDimmed(), 0);
-        EXPECT_EQ(ShownPlotHandles(), std::vector<int>{foreign});
-        EXPECT_EQ(GraphPlotState, kGraphShowsStepPlot);
+TEST_P(StepTestReadFailure, EndsTheTestAndItCanBeStartedAgain) {
+    linkDriveQuietly();
+    const int foreign = drawForeignStepPlot();
+    drive().setFaultPlan({sim::Fault::BadCrc, GetParam().failingRequest});
+    EXPECT_EQ(start(), -1);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].text, "CRC error");
+    EXPECT_EQ(DriverLinked, 0);
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(StepTestRunning, 0);
+    EXPECT_EQ(startButtonDimmed(), 0);
+    EXPECT_EQ(ShownPlotHandles(), std::vector<int>{foreign});
+    EXPECT_EQ(GraphPlotState, kGraphShowsStepPlot);
 
-        drive().setFaultPlan({});
-        linkDriveQuietly();
-        EXPECT_EQ(start(), 0);
-        EXPECT_EQ(count(R(100, 100)), 1);
-        EXPECT_EQ(ShownPlotHandles().size(), 1u);
-        EXPECT_NE(ShownPlotHandles()[0], foreign);
-        DeleteGraphPlot(PanelHandle, PANEL_GRAPH, -1, 1);
-        GraphPlotState = kGraphShowsNothing;
-        disconnectDrive();
-    }
+    drive().setFaultPlan({});
+    linkDriveQuietly();
+    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(count(Read(100, 100)), 1);
+    EXPECT_EQ(ShownPlotHandles().size(), 1u);
+    EXPECT_NE(ShownPlotHandles()[0], foreign);
 }
+
+INSTANTIATE_TEST_SUITE_P(StepTest, StepTestReadFailure,
+                         ::testing::Values(ReadFailure{"StatusPoll", 6},
+                                           ReadFailure{"SampleRead", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Started inside another operation's write pause, the test finds the bus held: it runs right
 // after that operation, and a further start meanwhile is refused.
@@ -225,10 +231,11 @@ TEST_F(StepTest, StartedWhileTheBusIsHeldRunsAfterTheHolder) {
     MotionTestCB(page(6), TAB6_START_CMD1, EVENT_LEFT_CLICK, nullptr, 0, 0);
     EXPECT_EQ(secondResult, 0);
     EXPECT_EQ(QueuedBusOperations(), 1);
-    EXPECT_EQ(requests(), std::vector<Request>{W(76, 1)});
+    EXPECT_EQ(requests(), std::vector<Request>{Write(76, 1)});
     settle(0.6);
-    const std::vector<Request> expected = {W(76, 1), W(46, 1), W(47, 2), W(48, 3),
-                                           W(49, 4), W(50, 1), R(50, 1), R(100, 100)};
+    const std::vector<Request> expected = {Write(76, 1), Write(46, 1),  Write(47, 2),
+                                           Write(48, 3), Write(49, 4),  Write(50, 1),
+                                           Read(50, 1),  Read(100, 100)};
     EXPECT_EQ(requests(), expected);
     EXPECT_EQ(ShownPlotHandles().size(), 1u);
     EXPECT_EQ(StepTestRunning, 0);

@@ -27,7 +27,7 @@ TEST_F(NeverFinishingStepTest, GivesUpAfterThirtyPollsWithoutMessageOrPlot) {
     const AxisRange saved = SavedAxisRange;
     int dimmedWhilePolling = -1;
     EveryTick watch([&] {
-        if (count(R(50, 1)) == 0) return false;
+        if (count(Read(50, 1)) == 0) return false;
         dimmedWhilePolling = dimmed(page(3), TAB3_STEP_TEST_START);
         return true;
     });
@@ -35,8 +35,8 @@ TEST_F(NeverFinishingStepTest, GivesUpAfterThirtyPollsWithoutMessageOrPlot) {
     EXPECT_EQ(iStepTest_CB(page(3), TAB3_STEP_TEST_START, EVENT_COMMIT, nullptr, 0, 0), 0);
 
     EXPECT_EQ(dimmedWhilePolling, 1);
-    EXPECT_EQ(count(R(50, 1)), 30);
-    EXPECT_EQ(count(R(100, 100)), 0);
+    EXPECT_EQ(count(Read(50, 1)), 30);
+    EXPECT_EQ(count(Read(100, 100)), 0);
     EXPECT_TRUE(popups.empty());
     EXPECT_EQ(ShownPlotHandles(), std::vector<int>{StepPlotHandle});
     EXPECT_EQ(GraphPlotState, kGraphShowsStepPlot);

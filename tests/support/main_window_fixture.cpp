@@ -4,20 +4,11 @@
 #include "app/vortana_morvex.h"
 #include "bus/comm_error.h"
 #include "link/connection.h"
-#include "modbus/rtu_frame.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
-
-void EnsureUserInterface() {
-    static int argc = 1;
-    static char name[] = "morvex-tests";
-    static char* argv[] = {name, nullptr};
-    static const int status = InitUserInterface(argc, argv);
-    ASSERT_EQ(status, 0);
-}
 
 std::string TestLayoutPath() {
     return std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir";
@@ -27,23 +18,14 @@ void MainWindowTest::SetUp() {
     EnsureUserInterface();
     ResetProgramState();
     SetResourceFolder(MORVEX_BINARY_DIR);
-    SetPopupHandler([this](const PopupRequest& request) {
-        popups.push_back({request.kind, request.title, request.text});
-        PopupAnswer answer;
-        answer.confirm = confirmAnswer;
-        if (request.kind == PopupKind::FileSelect && !fileAnswers.empty()) {
-            answer.path = fileAnswers.front();
-            fileAnswers.pop_front();
-        }
-        return answer;
-    });
+    startRecording();
     ASSERT_EQ(LoadMainWindow(TestLayoutPath().c_str()), 0);
 }
 
 void MainWindowTest::TearDown() {
     CloseLink();
     DiscardAllPanels();
-    SetPopupHandler({});
+    stopRecording();
     SetResourceFolder("");
     m_drive.reset();
     ResetProgramState();
@@ -93,7 +75,11 @@ int MainWindowTest::page(int number) const {
 }
 
 std::vector<std::vector<uint8_t>> MainWindowTest::frames() {
-    return drive().requestLog();
+    return Frames(drive());
+}
+
+std::vector<Request> MainWindowTest::requests() {
+    return Requests(drive());
 }
 
 void MainWindowTest::clearFrames() {
@@ -102,8 +88,7 @@ void MainWindowTest::clearFrames() {
 
 std::vector<WrittenRegister> MainWindowTest::writes() {
     std::vector<WrittenRegister> result;
-    for (const auto& f : frames())
-        if (f.size() == kRequestLength && f[1] == kFunctionWriteSingle)
-            result.push_back({f[2] * 256 + f[3], f[4] * 256 + f[5]});
+    for (const Request& r : requests())
+        if (r.function == kFunctionWriteSingle) result.push_back({r.reg, r.value});
     return result;
 }

@@ -5,20 +5,16 @@
 #include "platform/ui/ui_runtime.h"
 #include "sim/drive_sim.h"
 #include "support/drive_fixture.h"
+#include "support/popup_recorder.h"
+#include "support/request_log.h"
+#include "support/ui_app.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
-
-struct RecordedPopup {
-    PopupKind kind;
-    std::string title;
-    std::string text;
-};
 
 // A write-single request seen by the drive.
 struct WrittenRegister {
@@ -27,10 +23,9 @@ struct WrittenRegister {
     bool operator==(const WrittenRegister&) const = default;
 };
 
-// Creates the QApplication of the user-interface layer once per test program.
-void EnsureUserInterface();
-
-class MainWindowTest : public ::testing::Test {
+// Popups are recorded and answered through the PopupRecorder members (popups, confirmAnswer,
+// fileAnswers, onPopup).
+class MainWindowTest : public ::testing::Test, protected PopupRecorder {
 protected:
     // Override for another drive (device code, faults, ...).
     virtual sim::DriveSimOptions driveOptions() const { return {}; }
@@ -53,14 +48,12 @@ protected:
     int field(int pageNo, int ctrl) const { return ctrlInt(page(pageNo), ctrl); }
 
     int page(int number) const;
-    // Frames the drive received, and the write requests among them, since the last clear.
+    // Frames the drive received since the last clear: their bytes, what they ask for, and the
+    // write requests among them.
     std::vector<std::vector<uint8_t>> frames();
+    std::vector<Request> requests();
     std::vector<WrittenRegister> writes();
     void clearFrames();
-
-    std::vector<RecordedPopup> popups;   // every popup shown, in order
-    int confirmAnswer = 1;               // the answer to confirmation popups
-    std::deque<std::string> fileAnswers; // paths chosen in file dialogs; empty: cancelled
 
 private:
     std::unique_ptr<InProcessDrive> m_drive;

@@ -137,10 +137,9 @@ TEST_F(ControlValuesTest, RingItemsByIndexLabelAndInsertion) {
     int index = -1;
     EXPECT_EQ(GetCtrlIndex(panel, fx::CHANNEL, &index), 0);
     EXPECT_EQ(index, 1); // the file selects value 7
-    EXPECT_EQ(SetCtrlIndex(panel, fx::CHANNEL, 2), 0);
-    int value = 0;
-    GetCtrlVal(panel, fx::CHANNEL, &value);
-    EXPECT_EQ(value, 9);
+    ASSERT_EQ(SetCtrlVal(panel, fx::CHANNEL, 9), 0);
+    EXPECT_EQ(GetCtrlIndex(panel, fx::CHANNEL, &index), 0);
+    EXPECT_EQ(index, 2);
 
     char label[32];
     EXPECT_EQ(GetLabelFromIndex(panel, fx::CHANNEL, 0, label, sizeof label), 0);
@@ -153,6 +152,7 @@ TEST_F(ControlValuesTest, RingItemsByIndexLabelAndInsertion) {
     int count = -1;
     GetCtrlAttribute(panel, fx::CHANNEL, ATTR_NUM_ITEMS, &count);
     EXPECT_EQ(count, 0);
+    int value = 0;
     EXPECT_EQ(GetCtrlVal(panel, fx::CHANNEL, &value), UIE_BAD_INDEX);
     EXPECT_EQ(InsertListItem(panel, fx::CHANNEL, -1,
                              "Gr\xC3\xB6\xC3\x9F"

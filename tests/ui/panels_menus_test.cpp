@@ -175,10 +175,10 @@ TEST_F(PanelsTest, TextsWrittenBySlotShowInTheWidgets) {
     char label[16];
     GetLabelFromIndex(panel, fx::CHANNEL, 2, label, sizeof label);
     EXPECT_STREQ(label, "Lage");
-    int value = 0;
-    SetCtrlIndex(panel, fx::CHANNEL, 2);
-    GetCtrlVal(panel, fx::CHANNEL, &value);
-    EXPECT_EQ(value, 9); // the item keeps its value
+    int index = -1;
+    EXPECT_EQ(SetCtrlVal(panel, fx::CHANNEL, 9), 0);
+    GetCtrlIndex(panel, fx::CHANNEL, &index);
+    EXPECT_EQ(index, 2); // the item keeps its value
     EXPECT_FALSE(SetCtrlText(panel, fx::CHANNEL, TextSlot::ItemLabel, 3, "x"));
 
     EXPECT_TRUE(SetCtrlText(panel, fx::RUN, TextSlot::OffText, 0, "Aus"));

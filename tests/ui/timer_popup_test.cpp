@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class TimerPopupTest : public UiTest {
 protected:
@@ -35,11 +38,16 @@ TEST_F(TimerPopupTest, TicksArriveOnlyWhileEnabled) {
     EXPECT_EQ(Ticks().ticks, stopped);
 }
 
+// The first tick comes no sooner than the interval set (a coarse timer may be 5 % early).
 TEST_F(TimerPopupTest, IntervalSetsTheTickRate) {
     ASSERT_EQ(SetCtrlAttribute(panel, fx::TICKER, ATTR_INTERVAL, 0.5), 0);
+    const auto enabled = std::chrono::steady_clock::now();
     EnableTicker(1);
-    DelayWithEventProcessing(0.2);
-    EXPECT_EQ(Ticks().ticks, 0);
+    while (Ticks().ticks == 0 && std::chrono::steady_clock::now() - enabled < 10s)
+        DelayWithEventProcessing(0.01);
+    const std::chrono::duration<double> firstTick = std::chrono::steady_clock::now() - enabled;
+    ASSERT_GE(Ticks().ticks, 1) << "no tick at all";
+    EXPECT_GE(firstTick.count(), 0.475);
 }
 
 TEST_F(TimerPopupTest, ATickThatWaitsIsNotEnteredAgain) {
@@ -63,13 +71,12 @@ TEST_F(TimerPopupTest, TicksAreHeldBackWhileAModalPopupIsOpen) {
     };
     int ticksWhileOpen = -1;
     bool openDuringHandler = false;
-    SetPopupHandler([&](const PopupRequest&) {
+    onPopup = [&](const RecordedPopup&) {
         openDuringHandler = PopupIsOpen();
         const int before = Ticks().ticks;
         DelayWithEventProcessing(0.2); // the user reads the popup; events go on
         ticksWhileOpen = Ticks().ticks - before;
-        return PopupAnswer{};
-    });
+    };
     EnableTicker(1);
     for (const auto& [name, open] : popupsToOpen) {
         SCOPED_TRACE(name);
@@ -118,9 +125,9 @@ TEST_F(TimerPopupTest, RemovePopupZeroTakesTheLastInstalled) {
 
 TEST_F(TimerPopupTest, HandlerSeesMessageAndConfirmTextsAndAnswers) {
     EXPECT_EQ(MessagePopup("Fehler", "Ger\xC3\xA4t antwortet nicht."), 0);
-    answer.confirm = 0;
+    confirmAnswer = 0;
     EXPECT_EQ(ConfirmPopup("Werkseinstellung", "Wirklich?"), 0);
-    answer.confirm = 1;
+    confirmAnswer = 1;
     EXPECT_EQ(ConfirmPopup("Save", "Store in drive?"), 1);
     ASSERT_EQ(popups.size(), 3u);
     EXPECT_EQ(popups[0].kind, PopupKind::Message);
@@ -149,7 +156,7 @@ TEST_F(TimerPopupTest, FileSelectionReportsExistingNewOrNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         popups.clear();
-        answer.path = c.answer;
+        fileAnswers = {c.answer};
         char path[512] = "stale";
         EXPECT_EQ(FileSelectPopup("C:\\", "*.qxcfg", "datafile", "Parameter file", c.mode, 0, 0, 1,
                                   0, path, sizeof path),
@@ -159,10 +166,10 @@ TEST_F(TimerPopupTest, FileSelectionReportsExistingNewOrNothing) {
         EXPECT_EQ(popups[0].kind, PopupKind::FileSelect);
         EXPECT_EQ(popups[0].title, "Parameter file");
         EXPECT_EQ(popups[0].directory, "C:\\");
-        EXPECT_EQ(popups[0].fileSpec, "*.qxcfg");
+        EXPECT_EQ(popups[0].filePattern, "*.qxcfg");
         EXPECT_EQ(popups[0].buttonMode, c.mode);
     }
-    answer.path = "/tmp/a-rather-long-name.qxcfg";
+    fileAnswers = {"/tmp/a-rather-long-name.qxcfg"};
     char small[8];
     EXPECT_EQ(FileSelectPopup("", "*", "", "t", VAL_SAVE_BUTTON, 0, 0, 1, 0, small, sizeof small),
               2);

@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
 #include "platform/events/event_wait.h"
+#include "support/ui_app.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,24 +13,10 @@
 
 namespace {
 
-// The offscreen platform says so whenever a window is raised or resized; that is noise here.
-QtMessageHandler g_defaultHandler = nullptr;
-
-void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-    if (g_defaultHandler) g_defaultHandler(type, context, text);
-}
-
-// The application for the whole test program, made through the layer as the tool makes it.
+// The application for the whole test program, made before any test runs.
 class UiEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        g_defaultHandler = qInstallMessageHandler(QuietOffscreenNotes);
-        static char name[] = "test_ui";
-        static char* argv[] = {name, nullptr};
-        ASSERT_EQ(InitUserInterface(1, argv), 0);
-    }
+    void SetUp() override { EnsureUserInterface(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
@@ -126,15 +113,12 @@ void UiTest::SetUp() {
     MenuCalls().clear();
     Ticks() = TickStats{};
     SetCallbackLookup(RecordingLookup());
-    SetPopupHandler([this](const PopupRequest& request) {
-        popups.push_back(request);
-        return answer;
-    });
+    startRecording();
 }
 
 void UiTest::TearDown() {
     DiscardAllPanels();
-    SetPopupHandler(nullptr);
+    stopRecording();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

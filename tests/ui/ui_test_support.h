@@ -6,6 +6,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
+#include "support/popup_recorder.h"
 
 #include <QPointF>
 #include <QString>
@@ -61,17 +62,14 @@ TickStats& Ticks();
 // Resolves RecordCtrl and TickCB (controls), PanelCB (panels) and RecordMenu (menu items).
 CallbackLookup RecordingLookup();
 
-// Every test starts with no panels, the recording callbacks and a popup handler that records
-// each request and answers with `answer`.
-class UiTest : public ::testing::Test {
+// Every test starts with no panels, the recording callbacks and popups recorded and answered
+// through the PopupRecorder members.
+class UiTest : public ::testing::Test, protected PopupRecorder {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Loads and shows the fixture's main panel.
     int LoadMain();
-
-    std::vector<PopupRequest> popups;
-    PopupAnswer answer;
 };
 
 // Real input events, delivered to the widget as the window system would deliver them.
