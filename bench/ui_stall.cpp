@@ -18,7 +18,8 @@
 #include "state/link_flags.h"
 #include "state/window_handles.h"
 #include "support/listed_ports.h"
-#include "support/main_window_fixture.h"
+#include "support/popup_recorder.h"
+#include "support/ui_app.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -82,11 +83,8 @@ void report(const char* what, double gapMs) {
 int main() {
     EnsureUserInterface();
     SetResourceFolder(MORVEX_BINARY_DIR);
-    SetPopupHandler([](const PopupRequest&) {
-        PopupAnswer answer;
-        answer.confirm = 1;
-        return answer;
-    });
+    PopupRecorder popups; // answers yes to the save's confirmation
+    popups.startRecording();
     if (LoadMainWindow((std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir").c_str()) != 0) {
         std::fprintf(stderr, "the window did not load\n");
         return 1;

@@ -36,13 +36,12 @@ TEST_F(WindowAliveTest, DriveThatGoesAwayCostsNoProcessorTimeWhileItsMessageIsOp
     linkDriveQuietly();
     drive().stop(); // the far end of the line disappears, as when a USB adapter is pulled
     double cpuWhileOpen = -1.0;
-    SetPopupHandler([&](const PopupRequest&) {
+    onPopup = [&](const RecordedPopup&) {
         // The message stays open for 2 s, with its event loop running as a real one does.
         const double before = processCpuSeconds();
         DelayWithEventProcessing(2.0);
         cpuWhileOpen = processCpuSeconds() - before;
-        return PopupAnswer{};
-    });
+    };
     TIMERCB(PanelHandle, PANEL_TIMER, EVENT_TIMER_TICK, nullptr, 0, 0);
     ASSERT_GE(cpuWhileOpen, 0.0) << "the failure was not reported";
     EXPECT_LT(cpuWhileOpen, 0.1) << "the port's notifier keeps the processor busy";
