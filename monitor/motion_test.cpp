@@ -166,9 +166,11 @@ bool MotionCommandActive() {
 
 void StopMotionBeforeClose() {
     if (!motionActive || ComOpen != 1) return;
-    // Whatever transaction the program was in, the stop goes out now; its answer is not awaited
-    // when the program is ending.
+    // Whatever transaction the program was in, the stop goes out now. Its echo is awaited only
+    // briefly, so the drive has taken it before the port closes and the quit stays quick.
+    constexpr double kStopEchoWait = 0.2;
     FlushInQ(ComPort);
+    SetComTime(ComPort, kStopEchoWait);
     send({kMotionCommand, kStop});
 }
 

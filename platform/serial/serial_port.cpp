@@ -1,4 +1,5 @@
 #include "platform/serial/serial_port.h"
+#include "platform/serial/serial_testing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -59,5 +59,3 @@ int FlushOutQ(int port);
 int CloseCom(int port);
 // A readable text for a ComError.
 std::string GetRS232ErrorString(int errorCode);
-// Whether port `port` is open now.
-bool ComIsOpen(int port);

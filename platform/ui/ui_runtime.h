@@ -130,9 +130,7 @@ int RemovePopup(int panel);
 // The panel handle of page `index` (0-based) of tab control ctrl.
 int GetPanelHandleFromTabPage(int panel, int ctrl, int index, int* pageHandle);
 int SetActiveTabPage(int panel, int ctrl, int index);
-int GetActiveTabPage(int panel, int ctrl, int* index);
 int SetTabPageAttribute(int panel, int ctrl, int index, int attribute, int value);
-int GetTabPageAttribute(int panel, int ctrl, int index, int attribute, int* value);
 int SetPanelAttribute(int panel, int attribute, int value);
 int SetPanelAttribute(int panel, int attribute, const char* value);
 // A line of text at the foot of a window that tells the user something without a popup; it
@@ -216,9 +214,7 @@ int SetAxisRange(int panel, int ctrl, int xMode, double xMin, double xMax, int y
                  double yMax);
 // Cursor 1 position in data coordinates (x = sample index).
 int GetGraphCursor(int panel, int ctrl, int cursor, double* x, double* y);
-int SetGraphCursor(int panel, int ctrl, int cursor, double x, double y);
 int SetPlotAttribute(int panel, int ctrl, int plotHandle, int attribute, const char* value);
-int GetPlotAttribute(int panel, int ctrl, int plotHandle, int attribute, std::string* value);
 
 // ---- toolbox ----------------------------------------------------------------------------
 

@@ -23,6 +23,11 @@ struct GraphAxesInfo {
     double xGain = 1.0;
 };
 GraphAxesInfo GetGraphAxesInfo(int panel, int ctrl);
+// Reading back and operating what the program only sets or only reads.
+int GetActiveTabPage(int panel, int ctrl, int* index);
+int GetTabPageAttribute(int panel, int ctrl, int index, int attribute, int* value);
+int SetGraphCursor(int panel, int ctrl, int cursor, double x, double y);
+int GetPlotAttribute(int panel, int ctrl, int plotHandle, int attribute, std::string* value);
 // Whether a modal message/confirm/file popup is open (timer ticks are held back meanwhile).
 bool PopupIsOpen();
 // Discards every panel and menu bar (tests start from nothing).

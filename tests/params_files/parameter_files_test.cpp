@@ -10,6 +10,7 @@
 #include "params_files/file_faults.h"
 #include "params_support/operation_helpers.h"
 #include "platform/ui/ui_runtime.h"
+#include "platform/ui/ui_testing.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
