@@ -135,15 +135,10 @@ int MotionTestCB(int, int control, int event, void*, int, int) {
     if (event != EVENT_COMMIT && event != EVENT_LEFT_CLICK && event != EVENT_PRESS_LOST) return 0;
     if (DriverLinked != 1) return 0;
     const std::optional<RegisterWrite> write = chooseWrite(control, event);
-    if (!write) {
-        // A commit without a write still takes its turn on the bus, as every motion event does.
-        RunDriveOperation([control, event] { MotionTestCB(0, control, event, nullptr, 0, 0); },
-                          [] { return 0; }, Report::AfterRelease);
-        return 0;
-    }
+    if (!write) return 0; // a start button's release: nothing to send
     if (isRelease(event) && cancelPendingPress(control)) return 0;
-    const bool holdPress =
-        event == EVENT_LEFT_CLICK && ruleOf(control) && ruleOf(control)->onRelease.has_value();
+    const ButtonRule* rule = ruleOf(control);
+    const bool holdPress = event == EVENT_LEFT_CLICK && rule && rule->onRelease.has_value();
     // A release processed inside the press's write pause finds the bus held: it is queued and
     // sends its stop right after the press's command.
     run({control, *write, Clock::now(), holdPress ? std::make_shared<bool>(false) : nullptr},

@@ -101,9 +101,9 @@ TEST_P(QuitTest, EndsTheEventLoopAtOnceAndSendsNothingMore) {
     QThread::msleep(100);
     EXPECT_EQ(frames().size(), framesAtQuit) << "nothing is sent after the quit";
     EXPECT_EQ(ComOpen, 0);
-    EXPECT_TRUE(popups.empty() || popups.back().kind != PopupKind::Message ||
-                popups.back().title != "Kommunikationsfehler")
-        << "no failure message after the user quit";
+    EXPECT_TRUE(std::none_of(popups.begin(), popups.end(), [](const RecordedPopup& p) {
+        return p.title == "Kommunikationsfehler";
+    })) << "no failure message after the user quit";
 }
 
 INSTANTIATE_TEST_SUITE_P(
