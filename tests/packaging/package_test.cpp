@@ -186,7 +186,8 @@ TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
         EXPECT_TRUE(QFileInfo(package().path("bin/") + program).isExecutable()) << program;
     const QStringList pages =
         QDir(package().path("share/man/man1")).entryList({"*.1"}, QDir::Files);
-    EXPECT_TRUE(pages.contains("drive-sim.1")) << pages.join(' ').toStdString();
+    for (const char* page : {"drive-sim.1", "lwl-check.1"})
+        EXPECT_TRUE(pages.contains(page)) << pages.join(' ').toStdString();
     for (const QString& page : pages) {
         const QString program = QFileInfo(page).completeBaseName();
         EXPECT_TRUE(QFileInfo(package().path("bin/") + program).isExecutable())
@@ -211,6 +212,9 @@ TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
     EXPECT_TRUE(desktop.out.isEmpty() && desktop.err.isEmpty()) << desktop;
     const Result appstream = run("appstreamcli", {"validate", "--no-net", metainfo});
     EXPECT_EQ(appstream.exitCode, 0) << appstream;
+    // The whole tree as a software centre reads it: data, desktop entry and icon together.
+    const Result tree = run("appstreamcli", {"validate-tree", "--no-net", package().root});
+    EXPECT_EQ(tree.exitCode, 0) << tree;
 
     // The entry starts an installed program and names an installed icon.
     const QString entry = readText(desktopFile);
