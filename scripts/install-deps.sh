@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libqcustomplot-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
     xvfb xauth imagemagick
+    qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do
