@@ -1,5 +1,6 @@
 #include "app/callback_table.h"
 
+#include "app/port_selector.h"
 #include "app/vortana_morvex.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
@@ -44,6 +45,7 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"iStepTest_CB", iStepTest_CB},
     {"DataAcq_CB", DataAcq_CB},
     {"updatemaker", updatemaker},
+    {"PortSelectorCB", PortSelectorCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{

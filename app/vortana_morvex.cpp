@@ -1,8 +1,11 @@
 #include "app/vortana_morvex.h"
 
 #include "app/callback_table.h"
+#include "app/port_selector.h"
 #include "app/program_state.h"
+#include "app/session.h"
 #include "bus/comm_error.h"
+#include "bus/live_freshness.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "monitor/motion_test.h"
@@ -22,6 +25,7 @@ constexpr const char* kDefaultWebPage = "https://www.vortana-morvex.com/";
 
 // Every wait in progress ends at once; a running motion is stopped before the port closes.
 void shutDown() {
+    SaveSession();
     RequestQuit();
     StopMotionBeforeClose();
     CloseLink();
@@ -36,18 +40,6 @@ const char* WebPageAddress() {
     return setting && *setting ? setting : kDefaultWebPage;
 }
 
-void FillPortSelector() {
-    const auto& devices = ComPortDevices();
-    ClearListCtrl(PanelHandle, PANEL_COMPORT);
-    for (size_t i = 0; i < devices.size(); ++i) {
-        const std::string label = "COM" + std::to_string(i + 1) + "  " + devices[i];
-        InsertListItem(PanelHandle, PANEL_COMPORT, -1, label.c_str(), static_cast<int>(i) + 1);
-    }
-    // A simulated or extra device is what the user came for: preselect it.
-    const int listed = FirstListedPortNumber();
-    if (!devices.empty()) SetCtrlVal(PanelHandle, PANEL_COMPORT, listed > 0 ? listed : 1);
-}
-
 int LoadMainWindow(const char* layoutFile) {
     SetCallbackLookup(ProgramCallbacks());
     PanelHandle = LoadPanel(0, layoutFile, PANEL);
@@ -58,6 +50,7 @@ int LoadMainWindow(const char* layoutFile) {
     SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     MenuBarHandle = LoadMenuBar(PanelHandle, layoutFile, MENUBAR);
     FillPortSelector();
+    MarkLiveValuesStale(); // nothing live before a drive answers a poll
     ApplyStartupLanguage();
     return 0;
 }
@@ -66,8 +59,11 @@ int RunVortanaMorvex(int argc, char** argv) {
     ResetProgramState();
     if (InitUserInterface(argc, argv) != 0) return -1;
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
+    RestoreSession();
+    StartPortSelectorWatch();
     DisplayPanel(PanelHandle);
     RunUserInterface();
+    StopPortSelectorWatch();
     DiscardPanel(PanelHandle);
     return 0;
 }

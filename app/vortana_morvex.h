@@ -6,7 +6,8 @@ int RunVortanaMorvex(int argc, char** argv);
 // Loads the main window with its pages and menu bar, titles it "Fehler" and applies the
 // start-up language; does not show it. Returns 0, or -1 when the layout cannot be loaded.
 int LoadMainWindow(const char* layoutFile);
-// Fills the port selector with the numbered ports and their device names.
+// Reads the ports afresh and fills the port selector with them (app/port_selector.h), the
+// preferred port chosen.
 void FillPortSelector();
 
 // Close box of the main window and the quit command: close the link, end the event loop.

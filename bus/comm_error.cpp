@@ -1,5 +1,6 @@
 #include "bus/comm_error.h"
 
+#include "bus/live_freshness.h"
 #include "localization/message_texts.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
@@ -51,6 +52,7 @@ void CloseLink() {
     CloseCom(ComPort);
     SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
     ComOpen = 0;
+    MarkLiveValuesStale(); // no poll reaches them any more
 }
 
 void ReportCommError(int code) {
@@ -60,5 +62,6 @@ void ReportCommError(int code) {
     MessagePopup(Tr(texts::kCommErrorTitle), CommErrorMessage(code).c_str());
     SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     CloseLink();
+    MarkLiveValuesStale();
     SetCtrlVal(PanelHandle, PANEL_LINKED, DriverLinked);
 }

@@ -2,6 +2,8 @@
 
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
+#include "bus/live_freshness.h"
+#include "link/port_permission.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
 #include "params/display_refresh.h"
@@ -22,11 +24,13 @@ int openPort() {
     const int status =
         OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize, kQueueSize);
     if (status != 0) {
+        if (status == kComNoPermission) ShowPortPermissionHelp(ComPort); // seen behind the box
         MessagePopup(GetRS232ErrorString(status).c_str(), Tr(texts::kCheckPortSetup));
         SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
         ComOpen = 0;
         return -1;
     }
+    ClearPortPermissionHelp();
     SetComTime(ComPort, kReadTimeout);
     ComOpen = 1;
     FlushInQ(ComPort);

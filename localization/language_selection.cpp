@@ -3,6 +3,7 @@
 #include "localization/menu_localizer.h"
 #include "localization/panel_localizer.h"
 #include "platform/ui/resource_path.h"
+#include "platform/ui/toolkit_language.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
@@ -26,6 +27,7 @@ void chooseLanguage(bool english) {
     markMenuItem(english ? MENU_GERMAN : MENU_ENGLISH, false);
     markMenuItem(english ? MENU_ENGLISH : MENU_GERMAN, true);
     LangEnglish = english ? 1 : 0;
+    SetToolkitLanguage(LangEnglish);
 }
 
 } // namespace

@@ -67,21 +67,28 @@ inline constexpr MessagePair kResetDone{{"Fehler", "Fehler"}, {"Reset success.",
 inline constexpr MessageText kSaveFileDialog{"Save parameters to", "Save parameters to"};
 inline constexpr MessageText kLoadFileDialog{"Load parameters from", "Load parameters from"};
 inline constexpr MessageText kFileProblemTitle{"Fehler", "Error"};
-inline constexpr MessageText kFileCannotOpen{"Die Parameterdatei kann nicht geoeffnet werden:",
+inline constexpr MessageText kFileCannotOpen{"Die Parameterdatei kann nicht geöffnet werden:",
                                              "The parameter file cannot be opened:"};
 inline constexpr MessageText kFileCannotRead{"Die Parameterdatei kann nicht gelesen werden:",
                                              "The parameter file cannot be read:"};
 inline constexpr MessageText kFileCannotWrite{
     "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
-    "unveraendert:",
+    "unverändert:",
     "The parameter file cannot be written. An existing file was left as it was:"};
 inline constexpr MessagePair kDownloadFailed{{"Error", "Error"},
                                              {"Please try again!", "Please try again!"}};
 
 // Motion: a start that waited too long behind another operation is not sent (status line).
 inline constexpr MessageText kStartDropped{
-    "Startbefehl verworfen: die Verbindung war laenger als 0,5 s belegt. Bitte erneut starten.",
+    "Startbefehl verworfen: die Verbindung war länger als 0,5 s belegt. Bitte erneut starten.",
     "Start command dropped: the link was busy for more than 0.5 s. Please start again."};
+
+// A port the user may not open (status line): %1 the device, %2 the group that owns it.
+inline constexpr MessageText kPortNoPermission{
+    "Keine Berechtigung für %1: Das Gerät gehört der Gruppe „%2“. Abhilfe: im Terminal "
+    "„sudo usermod -aG %2 $USER“ eingeben, dann ab- und wieder anmelden.",
+    "No permission to open %1: the device belongs to the group \"%2\". To join it, enter "
+    "\"sudo usermod -aG %2 $USER\" in a terminal, then log out and back in."};
 
 // The step test's plot.
 inline constexpr MessageText kStepPlotName{"Current Step Test", "Current Step Test"};

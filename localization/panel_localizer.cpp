@@ -4,6 +4,7 @@
 #include "localization/flag_string.h"
 #include "localization/localize_errors.h"
 #include "localization/menu_localizer.h"
+#include "localization/tooltip_texts.h"
 #include "localization/window_stock.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_texts.h"
@@ -72,10 +73,12 @@ int LocalizePanelWith(int panel, const IniText& ini, const LangHeader& header) {
     result = readWindowSection(ini, panelName, &title);
     if (result != LOCE_NO_ERROR) return result;
     const std::vector<CtrlPlan> plans = readControls(panel, panelName, ini, header.version);
+    const auto tooltips = ReadTooltips(panel, panelName, ini);
 
     // Everything read: only now does the window change.
     if (title) SetPanelAttribute(panel, ATTR_TITLE, title->c_str());
     applyControls(panel, plans);
+    ApplyTooltips(panel, tooltips);
     if (header.hasCharSet) SetPanelAttribute(panel, ATTR_CHARSET, header.charSet);
 
     result = localizeChildren(panel, ini, header);

@@ -1,6 +1,7 @@
 #include "monitor/status_poll.h"
 
 #include "bus/bus_rule.h"
+#include "bus/live_freshness.h"
 #include "modbus/modbus.h"
 #include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
@@ -46,6 +47,7 @@ int TIMERCB(int, int, int event, void*, int, int) {
     if (!poll.ran || poll.result != 0) return 0;
     ShowLiveValues();
     showStatusLeds();
+    MarkLiveValuesLive();
     Reg9Cache = MB_Data[9];
     Reg10Cache = MB_Data[10];
     return 0;

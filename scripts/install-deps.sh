@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
     xvfb xauth imagemagick
     dpkg-dev file desktop-file-utils appstream
+    qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,31 +1,34 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the tool's main window on a virtual X display (Xvfb).
 #
-#   scripts/screenshot.sh [-p PAGE] [-o FILE] [-g WIDTHxHEIGHT] [-s SCALE] [BUILD_DIR]
+#   scripts/screenshot.sh [-p PAGE] [-o FILE] [-g WIDTHxHEIGHT] [-s SCALE] [-l LANG] [BUILD_DIR]
 #
 #   BUILD_DIR  build folder holding Vortana_Morvex and its resources (default: build)
 #   -p PAGE    show parameter page PAGE (1..6) instead of page 1
 #   -o FILE    PNG to write (default: BUILD_DIR/screenshots/main[-pPAGE][-xSCALE].png)
 #   -g WxH     screen and window size in device-independent pixels (default: 1280x800)
 #   -s SCALE   device pixel ratio, e.g. 2 for a high-DPI screen (default: 1)
+#   -l LANG    de (default) or en: the window language, chosen through the language menu
 #
 # The window fills the screen (there is no window manager). A small helper library, preloaded
 # into the tool, selects the page and reports when the window has been painted; it touches
 # nothing else. The tool starts unlinked, in German, as a technician first sees it.
 set -euo pipefail
 
-usage() { sed -n '4,10p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-0}"; }
+usage() { sed -n '4,11p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-0}"; }
 
 page=0
 out=""
 geometry=1280x800
 scale=1
-while getopts "p:o:g:s:h" opt; do
+lang=de
+while getopts "p:o:g:s:l:h" opt; do
     case $opt in
     p) page=$OPTARG ;;
     o) out=$OPTARG ;;
     g) geometry=$OPTARG ;;
     s) scale=$OPTARG ;;
+    l) lang=$OPTARG ;;
     h) usage 0 ;;
     *) usage 2 >&2 ;;
     esac
@@ -43,6 +46,7 @@ tool=$build/Vortana_Morvex
 width=${BASH_REMATCH[1]}
 height=${BASH_REMATCH[2]}
 [[ $scale =~ ^[1-4]$ ]] || { echo "scale must be 1..4" >&2; exit 2; }
+[[ $lang =~ ^(de|en)$ ]] || { echo "language must be de or en" >&2; exit 2; }
 for cmd in xvfb-run import g++ pkg-config; do
     command -v "$cmd" >/dev/null || { echo "$cmd missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
@@ -51,6 +55,7 @@ if [ -z "$out" ]; then
     name=main
     [ "$page" -gt 0 ] && name+="-p$page"
     [ "$scale" -gt 1 ] && name+="-x$scale"
+    [ "$lang" = en ] && name+="-en"
     out=$build/screenshots/$name.png
 fi
 mkdir -p "$(dirname "$out")"
@@ -64,8 +69,10 @@ helper=$helper_dir/libmorvex_shot.so
 if [ ! -f "$helper" ] || [ "$0" -nt "$helper" ]; then
     mkdir -p "$helper_dir"
     cat >"$helper_dir/morvex_shot.cpp" <<'EOF'
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -93,6 +100,10 @@ void arrange(int attempt) {
     if (!window) {
         if (attempt < 400) QTimer::singleShot(25, [attempt] { arrange(attempt + 1); });
         return;
+    }
+    if (qEnvironmentVariable("MORVEX_SHOT_LANG") == QLatin1String("en")) {
+        for (QAction* action : window->findChild<QMenuBar*>()->findChildren<QAction*>())
+            if (action->text() == QLatin1String("English")) action->trigger();
     }
     const int page = qEnvironmentVariableIntValue("MORVEX_SHOT_PAGE");
     if (page > 0) tabsOf(window)->setCurrentIndex(page - 1);
@@ -155,7 +166,7 @@ screen_h=$((height * scale))
 status=0
 env -u QT_QPA_PLATFORM \
     MORVEX_SHOT_BUILD="$build" MORVEX_SHOT_HELPER="$helper" MORVEX_SHOT_OUT="$out" \
-    MORVEX_SHOT_READY="$work/ready" MORVEX_SHOT_LOG="$work/tool.log" MORVEX_SHOT_PAGE="$page" \
+    MORVEX_SHOT_READY="$work/ready" MORVEX_SHOT_LOG="$work/tool.log" MORVEX_SHOT_PAGE="$page" MORVEX_SHOT_LANG="$lang" \
     MORVEX_SHOT_WIDTH="$width" MORVEX_SHOT_HEIGHT="$height" \
     QT_SCALE_FACTOR="$scale" QT_ENABLE_HIGHDPI_SCALING=1 \
     xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp" "$work/shoot.sh" ||

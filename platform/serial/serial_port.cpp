@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -13,7 +15,9 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <grp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,11 +40,38 @@ std::map<int, OpenPort>& openPorts() {
 
 int machinePorts = 0;
 
+// Maker, product and serial number of a USB adapter, as far as it tells them.
+std::string usbDescription(const QSerialPortInfo& info) {
+    QStringList parts;
+    for (const QString& part : {info.manufacturer(), info.description()}) {
+        if (!part.isEmpty() && !parts.contains(part)) parts << part;
+    }
+    if (!info.serialNumber().isEmpty()) parts << QStringLiteral("S/N ") + info.serialNumber();
+    return parts.join(QLatin1Char(' ')).toStdString();
+}
+
+std::vector<ComPortInfo>& infoCache() {
+    static std::vector<ComPortInfo> infos;
+    return infos;
+}
+
 std::vector<std::string> listDevices() {
+    std::vector<ComPortInfo> infos;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        ComPortInfo entry;
+        entry.device = info.systemLocation().toStdString();
+        entry.usb = info.hasVendorIdentifier();
+        if (entry.usb) {
+            entry.description = usbDescription(info);
+            entry.byIdName = SerialByIdName(entry.device);
+        }
+        infos.push_back(std::move(entry));
+    }
+    std::sort(infos.begin(), infos.end(),
+              [](const ComPortInfo& a, const ComPortInfo& b) { return a.device < b.device; });
     std::vector<std::string> machine;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        machine.push_back(info.systemLocation().toStdString());
-    std::sort(machine.begin(), machine.end());
+    for (const ComPortInfo& entry : infos)
+        machine.push_back(entry.device);
     machinePorts = static_cast<int>(machine.size());
     if (const char* extra = std::getenv("VORTANA_MORVEX_PORTS")) {
         std::string list(extra);
@@ -52,6 +83,14 @@ std::vector<std::string> listDevices() {
             start = end + 1;
         }
     }
+    for (size_t i = infos.size(); i < machine.size(); ++i) {
+        ComPortInfo entry;
+        entry.device = machine[i];
+        infos.push_back(std::move(entry));
+    }
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i].number = static_cast<int>(i) + 1;
+    infoCache() = std::move(infos);
     return machine;
 }
 
@@ -100,6 +139,39 @@ const std::vector<std::string>& ComPortDevices() {
 
 void RefreshComPortDevices() {
     deviceCache() = listDevices();
+}
+
+std::vector<ComPortInfo> ComPortInfos() {
+    ComPortDevices(); // the first reading fills both lists
+    return infoCache();
+}
+
+std::string SerialByIdName(const std::string& device, const std::string& byIdFolder) {
+    const QString target = QFileInfo(QString::fromStdString(device)).canonicalFilePath();
+    if (target.isEmpty()) return {};
+    const QDir folder(QString::fromStdString(byIdFolder));
+    for (const QFileInfo& link :
+         folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (link.isSymLink() && link.canonicalFilePath() == target)
+            return link.fileName().toStdString();
+    }
+    return {};
+}
+
+std::string DeviceOwnerGroup(const std::string& device) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(device.c_str(), &info) != 0) return {};
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::to_string(info.st_gid);
+    return found->gr_name;
+#else
+    (void)device;
+    return {};
+#endif
 }
 
 int FirstListedPortNumber() {

@@ -31,6 +31,22 @@ int FirstListedPortNumber();
 // The number of the port with this device path, or 0 when it is not listed.
 int ComPortNumberOf(const std::string& device);
 
+// What the port selector shows of a numbered port.
+struct ComPortInfo {
+    int number = 0;          // 1..
+    std::string device;      // its device path, e.g. /dev/ttyUSB0
+    bool usb = false;        // a USB adapter
+    std::string description; // USB adapters: maker, product and serial number (when it has one)
+    std::string byIdName;    // the adapter's stable name under /dev/serial/by-id (file name)
+};
+// The numbered ports as the last reading of the port list found them, with their descriptions.
+std::vector<ComPortInfo> ComPortInfos();
+// The file name in byIdFolder that is a link to device, or empty when there is none.
+std::string SerialByIdName(const std::string& device,
+                           const std::string& byIdFolder = "/dev/serial/by-id");
+// The name of the group that owns the device file, or empty when it cannot be told.
+std::string DeviceOwnerGroup(const std::string& device);
+
 // Opens port `port` with the given line settings; an empty deviceName uses the port's own
 // device. Returns 0, or a ComError; on error the port is not open.
 int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits,

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +24,7 @@ AttrType attributeType(int attribute) {
     case ATTR_ACTIVE_YAXIS:
     case ATTR_YLABEL_VISIBLE:
     case ATTR_NUM_ITEMS:
+    case ATTR_STALE:
         return AttrType::Int;
     case ATTR_INTERVAL:
     case ATTR_XAXIS_GAIN:
@@ -36,6 +38,7 @@ AttrType attributeType(int attribute) {
     case ATTR_XNAME:
     case ATTR_YNAME:
     case ATTR_PLOT_LG_TEXT:
+    case ATTR_TOOLTIP_TEXT:
         return AttrType::Text;
     default:
         return AttrType::Unknown;
@@ -93,6 +96,11 @@ int Control::setIntAttribute(int attribute, int value) {
     case ATTR_VISIBLE:
         m_visible = value != 0;
         break;
+    case ATTR_STALE:
+        if (!m_widget) return UIE_BAD_ATTRIBUTE;
+        m_stale = value != 0;
+        showStale(m_stale);
+        return UIE_NO_ERROR;
     default:
         return UIE_BAD_ATTRIBUTE;
     }
@@ -112,6 +120,9 @@ int Control::getIntAttribute(int attribute, int* value) const {
     case ATTR_VISIBLE:
         *value = m_visible ? 1 : 0;
         return UIE_NO_ERROR;
+    case ATTR_STALE:
+        *value = m_stale ? 1 : 0;
+        return UIE_NO_ERROR;
     default:
         return UIE_BAD_ATTRIBUTE;
     }
@@ -122,6 +133,11 @@ int Control::getRealAttribute(int, double*) const {
 }
 
 int Control::setTextAttribute(int attribute, const QString& value) {
+    if (attribute == ATTR_TOOLTIP_TEXT) {
+        m_tooltip = value;
+        if (m_widget) m_widget->setToolTip(value);
+        return m_widget ? UIE_NO_ERROR : UIE_BAD_ATTRIBUTE;
+    }
     TextSlot slot;
     if (!slotForAttribute(attribute, &slot)) return UIE_BAD_ATTRIBUTE;
     return setText(slot, 0, value) ? UIE_NO_ERROR : UIE_BAD_ATTRIBUTE;
@@ -130,6 +146,10 @@ int Control::setTextAttribute(int attribute, const QString& value) {
 int Control::getTextAttribute(int attribute, QString* value) const {
     if (attribute == ATTR_CONSTANT_NAME) {
         *value = m_constantName;
+        return UIE_NO_ERROR;
+    }
+    if (attribute == ATTR_TOOLTIP_TEXT) {
+        *value = m_tooltip;
         return UIE_NO_ERROR;
     }
     TextSlot slot;
@@ -166,6 +186,21 @@ void Control::showLabel(const QString& label) {
         m_caption->setVisible(!label.isEmpty());
     }
     if (m_widget) m_widget->setAccessibleName(label);
+}
+
+void Control::showStale(bool stale) {
+    // The value stays readable but in the colour of disabled text; the control keeps working.
+    QPalette palette =
+        m_widget->parentWidget() ? m_widget->parentWidget()->palette() : m_widget->palette();
+    if (stale) {
+        for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Active, role, palette.color(QPalette::Disabled, role));
+            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Disabled, role));
+        }
+        m_widget->setPalette(palette);
+    } else {
+        m_widget->setPalette(QPalette());
+    }
 }
 
 void Control::setLabelledWidget(QWidget* widget) {

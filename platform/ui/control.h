@@ -68,6 +68,8 @@ protected:
     virtual bool hasLabel() const { return true; }
     // Shows a new label: caption text and the widget's accessible name.
     virtual void showLabel(const QString& label);
+    // Shows whether the value is old (no longer live): greyed, still readable.
+    virtual void showStale(bool stale);
 
     // Widget with its label above it, the usual cell of a field.
     void setLabelledWidget(QWidget* widget);
@@ -90,6 +92,7 @@ private:
     CtrlCallbackPtr m_callback;
     bool m_dimmed;
     bool m_visible;
+    bool m_stale = false;
     QPointer<QWidget> m_widget;
     QPointer<QWidget> m_cell;
     QPointer<QLabel> m_caption;

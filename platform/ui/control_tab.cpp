@@ -1,13 +1,35 @@
 #include "platform/ui/control_tab.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace ui {
 
+namespace {
+
+// A page that is never narrower than its fields: the window makes room for it instead of
+// scrolling it sideways. Only a window too short for it scrolls it, downwards.
+class PageScroll : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override {
+        const QSize base = QScrollArea::minimumSizeHint();
+        if (!widget()) return base;
+        const int width = widget()->minimumSizeHint().width() +
+                          verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+        return {std::max(base.width(), width), base.height()};
+    }
+};
+
+} // namespace
+
 TabControl::TabControl(const ControlDef& def, int panel)
     : Control(def, panel), m_tabs(new QTabWidget) {
-    m_tabs->setUsesScrollButtons(true);
+    // Every page's tab is shown whole: the tab bar is as wide as all of them together.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->tabBar()->setExpanding(false);
     setWidgets(m_tabs, m_tabs);
 }
 
@@ -37,8 +59,9 @@ bool TabControl::setText(TextSlot slot, int index, const QString& text) {
 
 void TabControl::addPage(int pageHandle, QWidget* pageWindow) {
     // A page larger than its tab scrolls instead of being squeezed.
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScroll;
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(pageWindow);
     m_tabs->addTab(scroll, literalText(pageWindow->windowTitle()));

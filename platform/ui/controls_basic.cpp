@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -24,6 +25,19 @@ void PressButton::mousePressEvent(QMouseEvent* event) {
 void PressButton::mouseReleaseEvent(QMouseEvent* event) {
     QPushButton::mouseReleaseEvent(event); // clicks, when released over the button
     if (event->button() == Qt::LeftButton) losePress();
+}
+
+void PressButton::keyPressEvent(QKeyEvent* event) {
+    const bool wasDown = isDown();
+    QPushButton::keyPressEvent(event); // Space sets the button down (auto-repeat does not)
+    if (!keyPressCounts || wasDown || !isDown() || event->key() != Qt::Key_Space) return;
+    m_pressHeld = true;
+    if (onLeftPress) onLeftPress();
+}
+
+void PressButton::keyReleaseEvent(QKeyEvent* event) {
+    QPushButton::keyReleaseEvent(event); // clicks when Space is released on the down button
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) losePress();
 }
 
 void PressButton::focusOutEvent(QFocusEvent* event) {
@@ -52,6 +66,7 @@ ButtonControl::ButtonControl(const ControlDef& def, int panel)
     : Control(def, panel), m_button(new PressButton) {
     m_button->setAutoDefault(false);
     m_button->setFocusPolicy(Qt::StrongFocus);
+    m_button->keyPressCounts = def.settings.value(QLatin1String("holdToRun")).toBool();
     m_button->onLeftPress = [this] { emitEvent(EVENT_LEFT_CLICK); };
     m_button->onPressLost = [this] { emitEvent(EVENT_PRESS_LOST); };
     connect(m_button, &QPushButton::clicked, this, [this] { emitEvent(EVENT_COMMIT); });
@@ -108,8 +123,8 @@ DecorationControl::DecorationControl(const ControlDef& def, int panel) : Control
 
 GroupControl::GroupControl(const ControlDef& def, int panel)
     : Control(def, panel), m_box(new QGroupBox), m_grid(new QGridLayout(m_box)) {
-    m_grid->setHorizontalSpacing(14);
-    m_grid->setVerticalSpacing(8);
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(6);
     m_grid->setContentsMargins(10, 8, 10, 10);
     setWidgets(m_box, m_box);
 }

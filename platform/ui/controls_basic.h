@@ -12,17 +12,21 @@ class QLabel;
 
 namespace ui {
 
-// A push button that also reports the left mouse press itself (keyboard presses do not
-// count as one), and a press that ended without a click.
+// A push button that also reports the left mouse press itself, and a press that ended without
+// a click. A keyboard press (Space) counts as a press only when keyPressCounts is set (hold-to-run
+// buttons: the release of Space then clicks, as the mouse release does).
 class PressButton : public QPushButton {
 public:
     PressButton();
     std::function<void()> onLeftPress;
     std::function<void()> onPressLost;
+    bool keyPressCounts = false;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/layout_schema.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace ui {
 
@@ -42,6 +44,18 @@ private:
         const int cap = this->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 13 + 36;
         size.setWidth(std::min(size.width(), cap));
         return size;
+    }
+};
+
+// A combo box that lets its owner refill the list just before it opens.
+class DropDownCombo : public WheelGuarded<QComboBox> {
+public:
+    std::function<void()> beforePopup;
+    bool fitListToItems = false;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        if (fitListToItems) view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
+        QComboBox::showPopup();
     }
 };
 
@@ -79,7 +93,7 @@ NumericControl::NumericControl(const ControlDef& def, int panel) : Control(def, 
     if (settings.value(QLatin1String("indicator")).toBool()) {
         field->setReadOnly(true);
         field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        field->setFocusPolicy(Qt::NoFocus);
+        field->setFocusPolicy(Qt::TabFocus); // reachable for reading, never by a click
     }
     setLabelledWidget(field);
 }
@@ -129,10 +143,21 @@ int NumericControl::getReal(double* value) const {
 
 // ---- ring -------------------------------------------------------------------------------
 
-RingControl::RingControl(const ControlDef& def, int panel)
-    : Control(def, panel), m_combo(new WheelGuarded<QComboBox>) {
+RingControl::RingControl(const ControlDef& def, int panel) : Control(def, panel) {
+    auto* combo = new DropDownCombo;
+    // A refill from the callback selects from code: it reports no commit.
+    combo->beforePopup = [this] { emitEvent(EVENT_DROP_DOWN); };
+    m_combo = combo;
     m_combo->setFocusPolicy(Qt::StrongFocus);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int widthChars = def.settings.value(QLatin1String("widthChars")).toInt(0);
+    if (widthChars > 0) {
+        // Long items (port descriptions) do not widen the window; the open list shows them whole.
+        m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_combo->setMinimumContentsLength(widthChars);
+        m_combo->view()->setTextElideMode(Qt::ElideNone);
+        combo->fitListToItems = true;
+    }
     const QJsonArray items = def.settings.value(QLatin1String("items")).toArray();
     for (const QJsonValue& item : items) {
         const QJsonObject obj = item.toObject();

@@ -3,6 +3,7 @@
 #include "platform/ui/controls_input.h"
 #include "platform/ui/layout_schema.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -91,12 +92,24 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
 LedIndicator::LedIndicator(QWidget* parent)
     : QWidget(parent), m_onColor(0x2e, 0xcc, 0x40), m_offColor(0x4a, 0x4f, 0x55) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus); // a screen reader user reaches it with Tab
 }
 
 void LedIndicator::setOn(bool on) {
     if (on == m_on) return;
     m_on = on;
-    setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    update();
+    // Screen readers hear the change as the indicator's checked state and value.
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent stateEvent(this, changed);
+    QAccessible::updateAccessibility(&stateEvent);
+    QAccessibleValueChangeEvent valueEvent(this, on ? 1 : 0);
+    QAccessible::updateAccessibility(&valueEvent);
+}
+
+void LedIndicator::setStale(bool stale) {
+    m_stale = stale;
     update();
 }
 
@@ -116,13 +129,22 @@ void LedIndicator::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = std::min(width(), height()) - 2.0;
     const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    const QColor base = m_on ? m_onColor : m_offColor;
+    QColor base = m_on ? m_onColor : m_offColor;
+    if (m_stale) {
+        const int grey = qGray(base.rgb());
+        base = QColor(grey, grey, grey).lighter(140);
+    }
     QRadialGradient gradient(circle.center() - QPointF(side / 5.0, side / 5.0), side / 1.4);
     gradient.setColorAt(0.0, base.lighter(m_on ? 160 : 130));
     gradient.setColorAt(1.0, base);
     painter.setPen(QPen(base.darker(170), 1.0));
     painter.setBrush(gradient);
     painter.drawEllipse(circle);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
 }
 
 // ---- switch -----------------------------------------------------------------------------
@@ -204,7 +226,6 @@ LedControl::LedControl(const ControlDef& def, int panel)
     m_led->setColors(colorFromRgb(settings.value(QLatin1String("onColor")).toInt(0x2ecc40)),
                      colorFromRgb(settings.value(QLatin1String("offColor")).toInt(0x4a4f55)));
     m_led->setOn(settings.value(QLatin1String("value")).toInt(0) != 0);
-    m_led->setAccessibleDescription(m_led->isOn() ? QStringLiteral("on") : QStringLiteral("off"));
 
     auto* cell = new QWidget;
     auto* layout = new QHBoxLayout(cell);
@@ -220,6 +241,10 @@ LedControl::LedControl(const ControlDef& def, int panel)
 int LedControl::setInt(int value) {
     m_led->setOn(value != 0);
     return UIE_NO_ERROR;
+}
+
+void LedControl::showStale(bool stale) {
+    m_led->setStale(stale);
 }
 
 int LedControl::setReal(double value) {

@@ -35,6 +35,9 @@ public:
     void setOn(bool on);
     bool isOn() const { return m_on; }
     void setColors(const QColor& on, const QColor& off);
+    // An old state is painted grey until the next live one.
+    void setStale(bool stale);
+    bool isStale() const { return m_stale; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -43,6 +46,7 @@ protected:
 
 private:
     bool m_on = false;
+    bool m_stale = false;
     QColor m_onColor;
     QColor m_offColor;
 };
@@ -76,6 +80,9 @@ public:
     int setReal(double value) override;
     int getInt(int* value) const override;
     int getReal(double* value) const override;
+
+protected:
+    void showStale(bool stale) override;
 
 private:
     LedIndicator* m_led;

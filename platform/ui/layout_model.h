@@ -57,6 +57,8 @@ struct PanelDef {
     std::vector<int> rowStretch;
     int minWidth = 0;
     int minHeight = 0;
+    int width = 0; // the size it opens at (0: its layout's own)
+    int height = 0;
     PanelCallbackPtr callback = nullptr;
 };
 

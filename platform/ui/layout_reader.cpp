@@ -101,6 +101,8 @@ bool LayoutParser::parsePanel(const QJsonObject& obj, bool topLevel, PanelDef* p
         !m_checker.readIntList(obj, "rowStretch", &panel->rowStretch) ||
         !m_checker.readInt(obj, "minWidth", &panel->minWidth, false, 0, 10000) ||
         !m_checker.readInt(obj, "minHeight", &panel->minHeight, false, 0, 10000) ||
+        !m_checker.readInt(obj, "width", &panel->width, false, 0, 10000) ||
+        !m_checker.readInt(obj, "height", &panel->height, false, 0, 10000) ||
         !m_checker.readArray(obj, "controls", &controls)) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/panel_builder.h"
 
+#include "platform/ui/accessibility.h"
 #include "platform/ui/control_tab.h"
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/event_dispatch.h"
@@ -71,6 +72,7 @@ int buildWindow(const PanelDef& def, int parent, bool isPage, QWidget* parentWid
     record->window = window;
     window->setWindowTitle(def.title);
     window->setMinimumSize(def.minWidth, def.minHeight);
+    if (def.width > 0 && def.height > 0) window->resize(def.width, def.height);
     window->onCloseRequest = [handle] {
         if (const PanelRecord* panel = findPanel(handle)) {
             sendPanelEvent(panel->callback, handle, EVENT_CLOSE);
@@ -86,6 +88,7 @@ int buildWindow(const PanelDef& def, int parent, bool isPage, QWidget* parentWid
 } // namespace
 
 int buildPanel(const PanelDef& def, int parentPanel) {
+    installAccessibility();
     const PanelRecord* parent = findPanel(parentPanel);
     const int handle =
         buildWindow(def, parent ? parentPanel : 0, false, parent ? parent->window.data() : nullptr);

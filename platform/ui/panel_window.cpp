@@ -12,11 +12,11 @@ namespace ui {
 
 PanelWindow::PanelWindow(int handle, bool isPage, QWidget* parent)
     : QWidget(parent), m_handle(handle), m_layout(new QVBoxLayout(this)), m_grid(new QGridLayout) {
-    const int margin = isPage ? 10 : 12;
+    const int margin = isPage ? 8 : 10;
     m_layout->setContentsMargins(margin, margin, margin, margin);
-    m_layout->setSpacing(10);
-    m_grid->setHorizontalSpacing(14);
-    m_grid->setVerticalSpacing(10);
+    m_layout->setSpacing(8);
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(8);
     m_layout->addLayout(m_grid, 1);
 }
 

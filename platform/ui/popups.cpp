@@ -55,19 +55,41 @@ QString fileFilter(const QString& fileSpec, const QString& typeList) {
     for (const QString& pattern : patterns) {
         if (pattern != fileSpec) filters << QStringLiteral("%1 (%1)").arg(pattern);
     }
-    filters << QStringLiteral("All files (*)");
+    // Qt's own wording, so its translation catalogue gives it in the language in force.
+    filters << QCoreApplication::translate("QFileDialog", "All Files (*)");
     return filters.join(QStringLiteral(";;"));
 }
 
+// "qxcfg" for "*.qxcfg"; empty when the pattern names no single extension.
+QString extensionOf(const QString& fileSpec) {
+    if (!fileSpec.startsWith(QLatin1String("*."))) return {};
+    const QString extension = fileSpec.mid(2);
+    const bool plain = !extension.isEmpty() && !extension.contains(QLatin1Char('*')) &&
+                       !extension.contains(QLatin1Char('?')) &&
+                       !extension.contains(QLatin1Char(';'));
+    return plain ? extension : QString();
+}
+
+// A name saved without an extension gets the pattern's: "audit1" becomes "audit1.qxcfg".
+QString withDefaultExtension(const QString& path, const QString& fileSpec) {
+    const QString extension = extensionOf(fileSpec);
+    if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir()) return path;
+    return path + QLatin1Char('.') + extension;
+}
+
 QString askForFile(const PopupRequest& request, const QString& typeList) {
-    const QString title = QString::fromStdString(request.title);
     QString directory = QString::fromStdString(request.directory);
     if (!QFileInfo(directory).isDir()) directory.clear();
-    const QString filter = fileFilter(QString::fromStdString(request.fileSpec), typeList);
-    if (request.buttonMode == VAL_SAVE_BUTTON) {
-        return QFileDialog::getSaveFileName(popupParent(), title, directory, filter);
-    }
-    return QFileDialog::getOpenFileName(popupParent(), title, directory, filter);
+    const QString fileSpec = QString::fromStdString(request.fileSpec);
+    QFileDialog dialog(popupParent(), QString::fromStdString(request.title), directory,
+                       fileFilter(fileSpec, typeList));
+    const bool saving = request.buttonMode == VAL_SAVE_BUTTON;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (saving) dialog.setDefaultSuffix(extensionOf(fileSpec));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -124,6 +146,7 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
         return UIE_NOT_INITIALIZED;
     }
     if (path.isEmpty()) return 0;
+    if (buttonMode == VAL_SAVE_BUTTON) path = withDefaultExtension(path, text(defaultFileSpec));
     copyToBuffer(path.toStdString(), pathOut, pathSize);
     return QFileInfo::exists(path) ? 1 : 2; // an existing file, or a new one
 }

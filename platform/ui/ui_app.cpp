@@ -2,6 +2,7 @@
 #include "platform/ui/ui_runtime.h"
 
 #include "platform/events/event_wait.h"
+#include "platform/ui/accessibility.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -59,6 +60,7 @@ int InitUserInterface(int argc, char** argv) {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(style);
     }
+    ui::installAccessibility();
     return UIE_NO_ERROR;
 }
 

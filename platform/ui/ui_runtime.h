@@ -29,6 +29,8 @@ enum UiEvent : int {
     // A command button's left press ended without a commit: released outside the button, or
     // lost to a focus change or a hidden window while held down.
     EVENT_PRESS_LOST = 21,
+    // A ring's list of choices is about to open (the callback may refill it first).
+    EVENT_DROP_DOWN = 22,
 };
 
 using CtrlCallbackPtr = int (*)(int panel, int control, int event, void* callbackData,
@@ -82,6 +84,8 @@ enum UiAttribute : int {
     ATTR_XAXIS_GAIN,     // double: graph x axis label scale factor (label = x * gain)
     ATTR_PLOT_LG_TEXT,   // text: plot legend name (SetPlotAttribute)
     ATTR_NUM_ITEMS,      // int (read only): ring items / tab pages
+    ATTR_TOOLTIP_TEXT,   // text: control tooltip (empty: none)
+    ATTR_STALE,          // int 0/1: a display or LED shows an old value (greyed, not dimmed)
 };
 
 enum UiValue : int {

@@ -99,7 +99,7 @@ const std::set<std::string>& ControlCallbackNames() {
         "quitCB",      "HelpCB",           "connect_CB",      "TIMERCB",         "updatemaker",
         "DataAcq_CB",  "RestparametersCB", "SaveToDriver_CB", "LoadFromDisk_CB", "SaveToDisk_CB",
         "ParaSet_CB1", "ParaSet_CB2",      "ParaSet_CB3",     "ParaSet_CB4",     "ParaSet_CB5",
-        "ParaSet_CB6", "iStepTest_CB",     "MotionTestCB",    "ClearPulCntCB"};
+        "ParaSet_CB6", "iStepTest_CB",     "MotionTestCB",    "ClearPulCntCB",   "PortSelectorCB"};
     return names;
 }
 

@@ -34,7 +34,7 @@ struct Addressed {
 
 // Every control the code addresses by id, and the command buttons it reaches by callback.
 constexpr Addressed kAddressed[] = {
-    {"PANEL", PANEL_COMPORT, "COMPORT", "ring", ""},
+    {"PANEL", PANEL_COMPORT, "COMPORT", "ring", "PortSelectorCB"},
     {"PANEL", PANEL_BAUDRATE, "BAUDRATE", "ring", ""},
     {"PANEL", PANEL_CONNECT, "CONNECT", "switch", "connect_CB"},
     {"PANEL", PANEL_TAB, "TAB", "tab", ""},

@@ -303,11 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnreadableFile{"missing, English", "missing.qxcfg", 1, "Error",
                                    "The parameter file cannot be opened:"},
                     UnreadableFile{"missing, German", "missing.qxcfg", 0, "Fehler",
-                                   "Die Parameterdatei kann nicht geoeffnet werden:"},
+                                   "Die Parameterdatei kann nicht geöffnet werden:"},
                     UnreadableFile{"no read permission", "locked.qxcfg", 1, "Error",
                                    "The parameter file cannot be opened:"},
                     UnreadableFile{"a folder", "folder.qxcfg", 0, "Fehler",
-                                   "Die Parameterdatei kann nicht geoeffnet werden:"}),
+                                   "Die Parameterdatei kann nicht geöffnet werden:"}),
     NameFromWhat());
 
 struct FailedSave {
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "The parameter file cannot be written. An existing file was left as it was:"},
         FailedSave{"disk full", 0, false, "Fehler",
                    "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei "
-                   "bleibt unveraendert:"}),
+                   "bleibt unverändert:"}),
     NameFromWhat());
 
 // ---- the download -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/ui/ui_runtime.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
@@ -16,8 +17,16 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
     if (g_defaultHandler) g_defaultHandler(type, context, text);
 }
 
+// What the tool remembers between runs goes to a folder of this test program's own, so test
+// programs running side by side (and the user's own settings) never see each other's.
+void isolateUserSettings() {
+    static QTemporaryDir config;
+    if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+}
+
 int startUserInterface() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    isolateUserSettings();
     g_defaultHandler = qInstallMessageHandler(quietOffscreenNotes);
     static char name[] = "morvex-tests";
     static char* argv[] = {name, nullptr};

@@ -76,9 +76,15 @@ TEST_F(UserEventsTest, HeldButtonLosingFocusOrWindowReportsTheLoss) {
     }
 }
 
-TEST_F(UserEventsTest, ButtonFromKeyboardCommitsWithoutPress) {
+// Space on a plain button only commits; on a hold-to-run button its press is the button's
+// press and its release the commit, as with the mouse.
+TEST_F(UserEventsTest, ButtonFromKeyboardCommitsAndHoldToRunAlsoPresses) {
+    input::Key(GetCtrlWidget(panel, fx::START), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(Events(), std::vector<RecordedEvent>{Ev(fx::START, EVENT_COMMIT)});
+    Events().clear();
     input::Key(GetCtrlWidget(panel, fx::JOG), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    EXPECT_EQ(Events(), std::vector<RecordedEvent>{Ev(fx::JOG, EVENT_COMMIT)});
+    EXPECT_EQ(Events(), (std::vector<RecordedEvent>{Ev(fx::JOG, EVENT_LEFT_CLICK),
+                                                    Ev(fx::JOG, EVENT_COMMIT)}));
 }
 
 // A hold-to-run press whose callback is still waiting (processing events) when the button is

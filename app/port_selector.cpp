@@ -1,0 +1,83 @@
+#include "app/port_selector.h"
+
+#include "app/vortana_morvex.h"
+#include "platform/serial/port_watch.h"
+#include "platform/ui/ui_runtime.h"
+#include "platform/ui/user_settings.h"
+#include "state/control_ids.h"
+#include "state/window_handles.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+int g_watch = 0;
+// The device of each entry as the selector shows it (by port number - 1): the serial layer's
+// list may have been read anew since, with other numbers.
+std::vector<std::string> g_shown;
+
+void fillWith(const std::vector<ComPortInfo>& ports, const std::string& keep) {
+    ClearListCtrl(PanelHandle, PANEL_COMPORT);
+    g_shown.clear();
+    for (const ComPortInfo& port : ports) {
+        InsertListItem(PanelHandle, PANEL_COMPORT, -1, PortEntryLabel(port).c_str(), port.number);
+        g_shown.resize(std::max<size_t>(g_shown.size(), port.number));
+        g_shown[port.number - 1] = port.device;
+    }
+    if (ports.empty()) return;
+    const int kept = keep.empty() ? 0 : ComPortNumberOf(keep);
+    SetCtrlVal(PanelHandle, PANEL_COMPORT, kept > 0 ? kept : PreferredPortNumber(keep));
+}
+
+} // namespace
+
+std::string PortEntryLabel(const ComPortInfo& port) {
+    std::string label = "COM" + std::to_string(port.number) + "  " + port.device;
+    if (!port.description.empty()) label += "  " + port.description;
+    if (!port.byIdName.empty()) label += "  (" + port.byIdName + ")";
+    return label;
+}
+
+int PreferredPortNumber(const std::string& lastDevice) {
+    const int last = lastDevice.empty() ? 0 : ComPortNumberOf(lastDevice);
+    if (last > 0) return last;
+    const int listed = FirstListedPortNumber();
+    if (listed > 0) return listed;
+    for (const ComPortInfo& port : ComPortInfos()) {
+        if (port.usb) return port.number;
+    }
+    return 1;
+}
+
+std::string SelectedPortDevice() {
+    int number = 0;
+    if (GetCtrlVal(PanelHandle, PANEL_COMPORT, &number) != 0) return {};
+    return number >= 1 && number <= static_cast<int>(g_shown.size()) ? g_shown[number - 1]
+                                                                     : std::string();
+}
+
+void FillPortSelector() {
+    RefreshComPortDevices();
+    fillWith(ComPortInfos(), GetUserSetting(kLastPortSetting));
+}
+
+void RefreshPortSelector() {
+    const std::string chosen = SelectedPortDevice();
+    RefreshComPortDevices();
+    fillWith(ComPortInfos(), chosen.empty() ? GetUserSetting(kLastPortSetting) : chosen);
+}
+
+void StartPortSelectorWatch() {
+    if (g_watch == 0) g_watch = StartPortWatch([] { RefreshPortSelector(); });
+}
+
+void StopPortSelectorWatch() {
+    StopPortWatch(g_watch);
+    g_watch = 0;
+}
+
+int PortSelectorCB(int, int, int event, void*, int, int) {
+    if (event == EVENT_DROP_DOWN) RefreshPortSelector();
+    return 0;
+}

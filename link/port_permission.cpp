@@ -1,0 +1,44 @@
+#include "link/port_permission.h"
+
+#include "localization/message_texts.h"
+#include "platform/serial/serial_port.h"
+#include "platform/ui/ui_runtime.h"
+#include "state/window_handles.h"
+
+#include <vector>
+
+namespace {
+
+std::string g_shown; // the help text now in the status line, if any
+
+void replaceAll(std::string* text, const std::string& mark, const std::string& value) {
+    for (size_t at = text->find(mark); at != std::string::npos;
+         at = text->find(mark, at + value.size())) {
+        text->replace(at, mark.size(), value);
+    }
+}
+
+} // namespace
+
+std::string PortPermissionText(const std::string& device, const std::string& group) {
+    std::string text = Tr(texts::kPortNoPermission);
+    replaceAll(&text, "%2", group.empty() ? "dialout" : group);
+    replaceAll(&text, "%1", device);
+    return text;
+}
+
+void ShowPortPermissionHelp(int port) {
+    const std::vector<std::string>& devices = ComPortDevices();
+    if (port < 1 || port > static_cast<int>(devices.size())) return;
+    const std::string& device = devices[port - 1];
+    g_shown = PortPermissionText(device, DeviceOwnerGroup(device));
+    SetPanelStatusText(PanelHandle, g_shown.c_str(), 0);
+}
+
+void ClearPortPermissionHelp() {
+    if (g_shown.empty()) return;
+    std::string current;
+    GetPanelStatusText(PanelHandle, &current);
+    if (current == g_shown) SetPanelStatusText(PanelHandle, "", 0);
+    g_shown.clear();
+}

@@ -1,0 +1,13 @@
+// The most common first-day problem on Linux: the user is not in the group that owns the serial
+// devices. When a port cannot be opened for lack of permission, the status line at the foot of
+// the main window says so, names the group and how to join it, in the language in force.
+#pragma once
+
+#include <string>
+
+// The text for device owned by group (language by LangEnglish).
+std::string PortPermissionText(const std::string& device, const std::string& group);
+// Shows it for port number `port` in the status line; it stays until the next successful open.
+void ShowPortPermissionHelp(int port);
+// Takes it down again if it is showing.
+void ClearPortPermissionHelp();
