@@ -1,5 +1,6 @@
 #include "app/callback_table.h"
 
+#include "app/safety_hooks.h"
 #include "app/vortana_morvex.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
@@ -10,6 +11,9 @@
 #include "params/drive_commands.h"
 #include "params/parameter_editing.h"
 #include "params/parameter_files.h"
+#include "safety/backups_window.h"
+#include "safety/compare_window.h"
+#include "safety/safety_menu.h"
 
 #include <map>
 #include <string>
@@ -27,7 +31,7 @@ std::function<Fn(const std::string&)> lookupIn(const std::map<std::string, Fn>& 
 const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"quitCB", quitCB},
     {"HelpCB", HelpCB},
-    {"connect_CB", connect_CB},
+    {"connect_CB", ConnectAndNoteLink},
     {"TIMERCB", TIMERCB},
     {"ParaSet_CB1", ParaSet_CB1},
     {"ParaSet_CB2", ParaSet_CB2},
@@ -44,16 +48,24 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"iStepTest_CB", iStepTest_CB},
     {"DataAcq_CB", DataAcq_CB},
     {"updatemaker", updatemaker},
+    {"BackupsWindowCB", BackupsWindowCB},
+    {"CompareWindowCB", CompareWindowCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"panelCB", panelCB},
+    {"BackupsPanelCB", BackupsPanelCB},
+    {"ComparePanelCB", ComparePanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"SetLanguageEN", SetLanguageEN},
     {"SetLanguageDE", SetLanguageDE},
     {"Openwebsite", Openwebsite},
+    {"ShowBackupsWindow", ShowBackupsWindow},
+    {"ShowCompareWindow", ShowCompareWindow},
+    {"ExportParametersCsv", ExportParametersCsv},
+    {"ToggleAutomaticBackups", ToggleAutomaticBackups},
 };
 
 } // namespace

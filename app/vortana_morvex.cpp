@@ -9,6 +9,7 @@
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+#include "safety/safety_menu.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
@@ -66,6 +67,7 @@ int RunVortanaMorvex(int argc, char** argv) {
     ResetProgramState();
     if (InitUserInterface(argc, argv) != 0) return -1;
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
+    StartParameterSafety();
     DisplayPanel(PanelHandle);
     RunUserInterface();
     DiscardPanel(PanelHandle);
