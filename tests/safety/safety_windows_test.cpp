@@ -171,8 +171,8 @@ TEST_F(SafetyTest, NoChangeWhenTheBackupCannotBeWritten) {
     EXPECT_TRUE(requests().empty()) << "nothing reached the drive";
     EXPECT_EQ(messageTitles(), std::vector<std::string>(3, Tr(texts::kBackupTitle)));
     for (const RecordedPopup& p : popups) {
-        if (p.kind == PopupKind::Message)
-            EXPECT_NE(p.text.find(Tr(texts::kBackupFailed)), std::string::npos) << p.text;
+        if (p.kind != PopupKind::Message) continue;
+        EXPECT_NE(p.text.find(Tr(texts::kBackupFailed)), std::string::npos) << p.text;
     }
     EXPECT_EQ(drive().registerValue(21), before[21]);
 }
