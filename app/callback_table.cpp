@@ -1,6 +1,7 @@
 #include "app/callback_table.h"
 
 #include "app/port_selector.h"
+#include "app/safety_hooks.h"
 #include "app/vortana_morvex.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
@@ -11,6 +12,9 @@
 #include "params/drive_commands.h"
 #include "params/parameter_editing.h"
 #include "params/parameter_files.h"
+#include "safety/backups_window.h"
+#include "safety/compare_window.h"
+#include "safety/safety_menu.h"
 
 #include <map>
 #include <string>
@@ -28,7 +32,7 @@ std::function<Fn(const std::string&)> lookupIn(const std::map<std::string, Fn>& 
 const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"quitCB", quitCB},
     {"HelpCB", HelpCB},
-    {"connect_CB", connect_CB},
+    {"connect_CB", ConnectAndNoteLink},
     {"TIMERCB", TIMERCB},
     {"ParaSet_CB1", ParaSet_CB1},
     {"ParaSet_CB2", ParaSet_CB2},
@@ -46,16 +50,24 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"DataAcq_CB", DataAcq_CB},
     {"updatemaker", updatemaker},
     {"PortSelectorCB", PortSelectorCB},
+    {"BackupsWindowCB", BackupsWindowCB},
+    {"CompareWindowCB", CompareWindowCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"panelCB", panelCB},
+    {"BackupsPanelCB", BackupsPanelCB},
+    {"ComparePanelCB", ComparePanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"SetLanguageEN", SetLanguageEN},
     {"SetLanguageDE", SetLanguageDE},
     {"Openwebsite", Openwebsite},
+    {"ShowBackupsWindow", ShowBackupsWindow},
+    {"ShowCompareWindow", ShowCompareWindow},
+    {"ExportParametersCsv", ExportParametersCsv},
+    {"ToggleAutomaticBackups", ToggleAutomaticBackups},
 };
 
 } // namespace

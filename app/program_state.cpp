@@ -4,6 +4,7 @@
 #include "monitor/graph_state.h"
 #include "monitor/motion_test.h"
 #include "platform/events/event_wait.h"
+#include "safety/safety_menu.h"
 #include "state/link_flags.h"
 #include "state/modbus_buffers.h"
 #include "state/register_image.h"
@@ -18,4 +19,5 @@ void ResetProgramState() {
     ResetGraphState();
     ResetMotionState();
     ClearQuitRequest();
+    ResetParameterSafety();
 }

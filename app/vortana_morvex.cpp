@@ -12,6 +12,7 @@
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+#include "safety/safety_menu.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
@@ -61,6 +62,7 @@ int RunVortanaMorvex(int argc, char** argv) {
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
     RestoreSession();
     StartPortSelectorWatch();
+    StartParameterSafety();
     DisplayPanel(PanelHandle);
     RunUserInterface();
     StopPortSelectorWatch();

@@ -94,4 +94,32 @@ inline constexpr MessageText kPortNoPermission{
 inline constexpr MessageText kStepPlotName{"Current Step Test", "Current Step Test"};
 inline constexpr MessageText kStepAxisName{"Current(mA)", "Current(mA)"};
 
+// Parameter safety: backups before changes, restore, compare, export.
+inline constexpr MessageText kBackupTitle{"Sicherung", "Backup"};
+inline constexpr MessageText kBackupFailed{
+    "Die Sicherung der Parameter konnte nicht angelegt werden. Die Änderung wird nicht "
+    "ausgeführt:",
+    "The backup of the parameters could not be written. The change is not made:"};
+inline constexpr MessagePair kBackupsOffWarning{
+    {"Automatische Sicherungen", "Automatic backups"},
+    {"Ohne automatische Sicherungen gibt es nach einer Änderung, einem Download oder einem "
+     "Werksreset keinen Weg zurück zu den vorherigen Parametern. Sicherungen wirklich "
+     "ausschalten?",
+     "Without automatic backups there is no way back to the previous parameters after an "
+     "edit, a download or a factory reset. Really switch backups off?"}};
+inline constexpr MessageText kNoDriveLinked{"Kein Antrieb verbunden.", "No drive linked."};
+inline constexpr MessageText kNothingChosen{"Bitte zuerst eine Zeile auswählen.",
+                                            "Please choose a row first."};
+inline constexpr MessagePair kRestoreConfirm{
+    {"Sicherung zurückspielen", "Restore backup"},
+    {"Die Parameter dieser Sicherung in den Antrieb übertragen?",
+     "Download the parameters of this backup to the drive?"}};
+inline constexpr MessageText kWrongDevice{
+    "Die Sicherung gehört zu einem anderen Gerätecode als der verbundene Antrieb.",
+    "The backup belongs to another device code than the linked drive."};
+inline constexpr MessageText kNoDifferences{"Keine Unterschiede zu übertragen.",
+                                            "No differences to download."};
+inline constexpr MessageText kExportSaveDialog{"Parameter als CSV exportieren",
+                                               "Export parameters as CSV"};
+
 } // namespace texts

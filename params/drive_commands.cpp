@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
+#include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
@@ -62,6 +63,7 @@ int commandButton(const DriveCommand& c, int event) {
         showPopup(c.noDrive);
         return 0;
     }
+    if (c.rereadParameters && !ChangeMayGoAhead({ChangeKind::FactoryReset, -1, {}})) return 0;
     runCommand(c);
     return 0;
 }

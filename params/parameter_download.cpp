@@ -80,3 +80,32 @@ bool IsCommandRegister(int reg) {
 void DownloadParameters(const FileRegisters& entries) {
     download(entries, false);
 }
+
+bool DownloadParameterRegisters(const FileRegisters& entries, const std::vector<int>& regs) {
+    bool complete = false;
+    const OperationRun run = RunDriveOperation(
+        [entries, regs] { DownloadParameterRegisters(entries, regs); },
+        [&] {
+            openProgress();
+            const int total = static_cast<int>(regs.size());
+            int written = 0;
+            for (int reg : regs) {
+                if (reg < 0 || reg >= kFileRegisterCount || IsCommandRegister(reg)) continue;
+                if (MB_WriteSigle(kDriveSlave, reg, entries[reg] & 0xFFFF) != 0) {
+                    MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
+                    break;
+                }
+                MB_Data[reg] = entries[reg];
+                SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * ++written / total);
+            }
+            complete =
+                written == static_cast<int>(std::count_if(regs.begin(), regs.end(), [](int r) {
+                    return r >= 0 && r < kFileRegisterCount && !IsCommandRegister(r);
+                }));
+            UpdateParameterDisplay();
+            return 0;
+        },
+        Report::AfterRelease);
+    if (run.ran) closeProgress();
+    return run.ran && complete;
+}

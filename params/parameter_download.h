@@ -3,6 +3,8 @@
 
 #include "params/parameter_file_format.h"
 
+#include <vector>
+
 // The command registers 23, 50, 76, 79 and 83, which a download leaves out: a value from a
 // file must never start the motor, a test or a recording.
 bool IsCommandRegister(int reg);
@@ -12,3 +14,9 @@ bool IsCommandRegister(int reg);
 // window shown. A failed write shows "Error" / "Please try again!" and ends the download; the
 // link stays up.
 void DownloadParameters(const FileRegisters& entries);
+
+// Like DownloadParameters, for the registers regs only (in the order given, command registers
+// left out), the progress window counting them. Written registers take their values in the
+// image and the pages, so the image stays in step with the drive. Returns whether every
+// register was written (false also when no drive is linked or the download was queued).
+bool DownloadParameterRegisters(const FileRegisters& entries, const std::vector<int>& regs);

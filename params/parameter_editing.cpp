@@ -2,6 +2,7 @@
 
 #include "bus/bus_rule.h"
 #include "modbus/modbus.h"
+#include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/page_fields.h"
 #include "platform/ui/ui_runtime.h"
@@ -176,6 +177,7 @@ int editField(const PageEditor& editor, int panel, int ctrl, int event) {
     if (DriverLinked != 1) return 0;
     const std::optional<EditTarget> target = editor.target(ctrl);
     if (!target) return 0;
+    if (!ChangeMayGoAhead({ChangeKind::Edit, target->reg, {}})) return 0;
     runEdit(editor, {panel, ctrl, fieldValue(panel, ctrl)}, *target, false);
     return 0;
 }

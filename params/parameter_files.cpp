@@ -1,10 +1,12 @@
 #include "params/parameter_files.h"
 
 #include "localization/message_texts.h"
+#include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/parameter_download.h"
 #include "params/parameter_file_format.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/link_flags.h"
 #include "state/register_image.h"
 
 #include <QDir>
@@ -103,6 +105,10 @@ int LoadFromDisk_CB(int, int, int event, void*, int, int) {
     if (!path) return 0;
     const std::optional<FileRegisters> entries = readParameterFile(*path);
     if (!entries) return 0;
+    // The backup before a download is taken from the image, so it comes before the file does.
+    if (DriverLinked == 1 && !ChangeMayGoAhead({ChangeKind::Download, -1,
+                                                QFileInfo(*path).absoluteFilePath().toStdString()}))
+        return 0;
     std::copy(entries->begin(), entries->end(), MB_Data.begin());
     UpdateParameterDisplay();
     DownloadParameters(*entries); // only with a drive linked

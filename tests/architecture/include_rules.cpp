@@ -32,7 +32,10 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         t["params"] = join(bus, {"bus"});
         t["link"] = join(t["params"], {"params"});
         t["monitor"] = join(t["params"], {"params"});
-        t["app"] = join(t["params"], {"params", "link", "monitor"});
+        t["safety"] = join(t["params"], {"params"});
+        t["app"] = join(t["params"], {"params", "link", "monitor", "safety"});
+        t["cli"] = {"safety", "params",          "link",           "modbus",
+                    "state",  "platform/serial", "platform/events"};
         t["tools/lwl-check"] = {"localization", "platform/ui"};
         t["sim"] = {};
         return t;

@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders whose sources the floors govern; tests and benchmarks may include anything.
-const char* const kGovernedRoots[] = {"app",      "link",   "monitor",      "params",
-                                      "bus",      "modbus", "localization", "state",
-                                      "platform", "tools",  "sim"};
+const char* const kGovernedRoots[] = {"app",    "link",         "monitor", "params",   "bus",
+                                      "modbus", "localization", "state",   "platform", "tools",
+                                      "sim",    "safety",       "cli"};
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
+#include "state/safety_ids.h"
 #include "support/ui_app.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,10 @@ TEST_F(LayoutLoad, EveryControlIsFoundWithItsNameAndLabel) {
     const int progress = LoadPanel(0, path.c_str(), PROGRESS);
     ASSERT_GT(progress, 0);
     std::map<std::string, int> handles{{"PANEL", panel}, {"PROGRESS", progress}};
+    for (auto [resource, name] : {std::pair{BACKUPS, "BACKUPS"}, std::pair{COMPARE, "COMPARE"}}) {
+        handles[name] = LoadPanel(0, path.c_str(), resource);
+        ASSERT_GT(handles[name], 0) << name;
+    }
     for (int i = 0; i < 6; ++i) {
         int page = 0;
         ASSERT_EQ(GetPanelHandleFromTabPage(panel, PANEL_TAB, i, &page), 0);

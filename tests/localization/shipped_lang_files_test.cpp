@@ -13,6 +13,7 @@
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/safety_ids.h"
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "temp_dir.h"
@@ -44,6 +45,10 @@ protected:
         ASSERT_GT(MenuBarHandle, 0) << GetLastLoadError();
         m_progress = LoadPanel(0, kLayout.c_str(), PROGRESS);
         ASSERT_GT(m_progress, 0) << GetLastLoadError();
+        for (int resource : {BACKUPS, COMPARE}) {
+            m_safety.push_back(LoadPanel(0, kLayout.c_str(), resource));
+            ASSERT_GT(m_safety.back(), 0) << GetLastLoadError();
+        }
         SetResourceFolder(kResourceDir);
     }
     void TearDown() override {
@@ -55,7 +60,9 @@ protected:
     std::vector<std::string> check(const std::string& path) const {
         IniText ini;
         EXPECT_EQ(Ini_ReadFromFile(ini, path.c_str()), LOCE_NO_ERROR) << path;
-        return CheckLanguageFile(ini, {PanelHandle, m_progress}, {MenuBarHandle});
+        std::vector<int> panels{PanelHandle, m_progress};
+        panels.insert(panels.end(), m_safety.begin(), m_safety.end());
+        return CheckLanguageFile(ini, panels, {MenuBarHandle});
     }
     static TextSnapshot snapshot() { return TakeTextSnapshot(PanelHandle, MenuBarHandle); }
     static std::string title() {
@@ -65,6 +72,7 @@ protected:
     }
 
     int m_progress = 0;
+    std::vector<int> m_safety; // the backups and compare windows
 };
 
 TEST_F(ShippedLangFilesTest, BothFilesFitTheLayout) {

@@ -1,0 +1,242 @@
+#include "cli/cli_commands.h"
+
+#include "cli/cli_output.h"
+#include "cli/drive_link.h"
+#include "cli/exit_codes.h"
+#include "platform/serial/serial_port.h"
+#include "safety/backup_store.h"
+#include "safety/parameter_compare.h"
+#include "safety/parameter_set_file.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A drive identified and, when asked for, its parameters read.
+struct DriveRead {
+    DriveIdentity identity;
+    FileRegisters set{};
+    QString device;
+};
+
+double version(int raw) {
+    return raw / 10.0;
+}
+
+// Opens the port, identifies the drive and reads its parameters into read. Returns an exit code
+// (after telling why when it is not kExitOk).
+int readDrive(const CliOptions& o, const CliOutput& out, DriveLink& link, DriveRead& drive) {
+    if (o.port.isEmpty()) return out.fail(kExitUsage, QStringLiteral("--port is missing"));
+    LinkResult r = link.open(o.port, o.baudRate);
+    if (r.exitCode == kExitOk) r = link.identify(drive.identity);
+    if (r.exitCode == kExitOk) r = link.readParameters(drive.set);
+    drive.device = link.devicePath();
+    return r.exitCode == kExitOk ? kExitOk : out.fail(r.exitCode, r.message);
+}
+
+BackupInfo backupInfo(const DriveRead& read, BackupReason reason, const QString& file) {
+    BackupInfo info;
+    info.time = BackupTimeNow();
+    info.deviceCode = read.identity.deviceCode;
+    info.version = version(read.identity.versionRaw);
+    info.port = read.device;
+    info.reason = reason;
+    info.file = file;
+    info.tool = QStringLiteral("morvex");
+    return info;
+}
+
+int needFiles(const CliOptions& o, const CliOutput& out, qsizetype count) {
+    if (o.files.size() == count) return kExitOk;
+    return out.fail(kExitUsage, QStringLiteral("%1 needs %2 file argument(s), got %3")
+                                    .arg(o.command)
+                                    .arg(count)
+                                    .arg(o.files.size()));
+}
+
+int readFile(const QString& path, const CliOutput& out, FileRegisters& set) {
+    const QString why = ReadParameterSetFile(path, set);
+    return why.isEmpty() ? kExitOk : out.fail(kExitFileError, why);
+}
+
+// ---- the commands ------------------------------------------------------------------------
+
+int cmdPorts(const CliOptions&, const CliOutput& out) {
+    QJsonArray list;
+    const auto& devices = ComPortDevices();
+    for (size_t i = 0; i < devices.size(); ++i) {
+        const QString device = QString::fromStdString(devices[i]);
+        out.line(QStringLiteral("%1  %2").arg(i + 1).arg(device));
+        list.append(QJsonObject{{"port", static_cast<int>(i + 1)}, {"device", device}});
+    }
+    out.result(QJsonObject{{"ports", list}});
+    return kExitOk;
+}
+
+int cmdIdentify(const CliOptions& o, const CliOutput& out) {
+    if (o.port.isEmpty()) return out.fail(kExitUsage, QStringLiteral("--port is missing"));
+    DriveLink link;
+    DriveIdentity identity;
+    LinkResult r = link.open(o.port, o.baudRate);
+    if (r.exitCode == kExitOk) r = link.identify(identity);
+    if (r.exitCode != kExitOk && r.exitCode != kExitUnknownDevice)
+        return out.fail(r.exitCode, r.message);
+    out.line(QStringLiteral("port: %1").arg(link.devicePath()));
+    out.line(QStringLiteral("device code: %1%2")
+                 .arg(identity.deviceCode)
+                 .arg(identity.known ? QString() : QStringLiteral(" (unknown)")));
+    out.line(QStringLiteral("version: %1").arg(version(identity.versionRaw), 0, 'f', 1));
+    if (r.exitCode != kExitOk) std::fprintf(stderr, "morvex: %s\n", qPrintable(r.message));
+    out.result(QJsonObject{{"port", link.devicePath()},
+                           {"deviceCode", identity.deviceCode},
+                           {"version", version(identity.versionRaw)},
+                           {"known", identity.known},
+                           {"exitCode", r.exitCode}});
+    return r.exitCode;
+}
+
+int cmdRead(const CliOptions& o, const CliOutput& out) {
+    if (int c = needFiles(o, out, 1); c != kExitOk) return c;
+    DriveLink link;
+    DriveRead drive;
+    if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
+    if (QString why = WriteParameterSetFile(o.files[0], drive.set); !why.isEmpty())
+        return out.fail(kExitFileError, why);
+    out.line(QStringLiteral("saved the parameters of device %1 to %2")
+                 .arg(drive.identity.deviceCode)
+                 .arg(o.files[0]));
+    out.result(QJsonObject{
+        {"file", o.files[0]}, {"deviceCode", drive.identity.deviceCode}, {"port", drive.device}});
+    return kExitOk;
+}
+
+int cmdWrite(const CliOptions& o, const CliOutput& out) {
+    if (int c = needFiles(o, out, 1); c != kExitOk) return c;
+    FileRegisters file{};
+    if (int c = readFile(o.files[0], out, file); c != kExitOk) return c;
+    DriveLink link;
+    DriveRead drive;
+    if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
+    if (file[0] != drive.identity.deviceCode && !o.force)
+        return out.fail(kExitWriteRefused,
+                        QStringLiteral("%1 is for device code %2, the drive is %3 (--force writes "
+                                       "it all the same)")
+                            .arg(o.files[0])
+                            .arg(file[0])
+                            .arg(drive.identity.deviceCode));
+    QString backup;
+    if (!o.noBackup) {
+        const BackupInfo info =
+            backupInfo(drive, BackupReason::Download, QFileInfo(o.files[0]).absoluteFilePath());
+        if (QString why = StoreBackup(drive.set, info, &backup); !why.isEmpty())
+            return out.fail(kExitBackupFailed,
+                            QStringLiteral("no backup, nothing written: ") + why);
+        out.line(QStringLiteral("backup: %1").arg(backup));
+    }
+    const std::vector<int> regs = DownloadRegisters();
+    const LinkResult r = link.writeRegisters(file, regs, [&](int done, int total) {
+        out.progress(QStringLiteral("writing"), done, total);
+    });
+    if (r.exitCode != kExitOk) return out.fail(r.exitCode, r.message);
+    out.line(QStringLiteral("wrote %1 registers to device %2")
+                 .arg(regs.size())
+                 .arg(drive.identity.deviceCode));
+    out.result(QJsonObject{{"file", o.files[0]},
+                           {"registersWritten", static_cast<int>(regs.size())},
+                           {"backup", backup},
+                           {"deviceCode", drive.identity.deviceCode}});
+    return kExitOk;
+}
+
+QJsonObject compareJson(const std::vector<CompareRow>& rows, const FileRegisters& left,
+                        const FileRegisters& right) {
+    QJsonArray list;
+    for (const CompareRow& c : rows)
+        list.append(QJsonObject{{"register", c.row->reg},
+                                {"name", QString::fromStdString(RowRegisterName(*c.row))},
+                                {"left", QString::fromStdString(c.left)},
+                                {"right", QString::fromStdString(c.right)},
+                                {"leftRaw", QString::fromStdString(FormatRowRaw(*c.row, left))},
+                                {"rightRaw", QString::fromStdString(FormatRowRaw(*c.row, right))},
+                                {"differs", c.differs}});
+    QJsonArray regs;
+    for (int reg : DifferingRegisters(left, right))
+        regs.append(reg);
+    return {{"rows", list}, {"differingRegisters", regs}};
+}
+
+int cmdCompare(const CliOptions& o, const CliOutput& out) {
+    FileRegisters left{}, right{};
+    QString leftName, rightName;
+    DriveLink link;
+    if (o.port.isEmpty()) {
+        if (int c = needFiles(o, out, 2); c != kExitOk) return c;
+        if (int c = readFile(o.files[0], out, left); c != kExitOk) return c;
+        leftName = o.files[0];
+    } else {
+        if (int c = needFiles(o, out, 1); c != kExitOk) return c;
+        DriveRead drive;
+        if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
+        left = drive.set;
+        leftName = QStringLiteral("drive");
+    }
+    rightName = o.files.back();
+    if (int c = readFile(rightName, out, right); c != kExitOk) return c;
+    const std::vector<CompareRow> rows = CompareParameterSets(left, right, !o.all);
+    const bool equal = !ParameterSetsDiffer(left, right);
+    out.line(QStringLiteral("%1\t%2\t%3").arg(QStringLiteral("register"), leftName, rightName));
+    for (const CompareRow& c : rows)
+        out.line(QStringLiteral("%1%2\t%3\t%4")
+                     .arg(c.differs ? QStringLiteral("* ") : QStringLiteral("  "))
+                     .arg(QString::fromStdString(RowRegisterName(*c.row)),
+                          QString::fromStdString(c.left), QString::fromStdString(c.right)));
+    out.line(equal ? QStringLiteral("the parameter sets are equal")
+                   : QStringLiteral("%1 row(s) differ")
+                         .arg(std::count_if(rows.begin(), rows.end(),
+                                            [](const CompareRow& c) { return c.differs; })));
+    QJsonObject object = compareJson(rows, left, right);
+    object["equal"] = equal;
+    object["left"] = leftName;
+    object["right"] = rightName;
+    out.result(object);
+    return equal ? kExitOk : kExitDiffer;
+}
+
+int cmdBackup(const CliOptions& o, const CliOutput& out) {
+    if (int c = needFiles(o, out, 1); c != kExitOk) return c;
+    DriveLink link;
+    DriveRead drive;
+    if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
+    QString file;
+    if (QString why =
+            WriteBackup(o.files[0], drive.set, backupInfo(drive, BackupReason::Manual, {}), &file);
+        !why.isEmpty())
+        return out.fail(kExitFileError, why);
+    out.line(QStringLiteral("backup: %1").arg(file));
+    out.result(QJsonObject{
+        {"file", file},
+        {"sidecar", QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".json"},
+        {"deviceCode", drive.identity.deviceCode}});
+    return kExitOk;
+}
+
+} // namespace
+
+int RunCliCommand(const CliOptions& o) {
+    const CliOutput out(o.json);
+    static const std::map<QString, std::function<int(const CliOptions&, const CliOutput&)>>
+        commands{{"ports", cmdPorts},     {"identify", cmdIdentify}, {"read", cmdRead},
+                 {"write", cmdWrite},     {"compare", cmdCompare},   {"backup", cmdBackup}};
+    const auto it = commands.find(o.command);
+    if (it == commands.end())
+        return out.fail(kExitUsage, o.command.isEmpty()
+                                        ? QStringLiteral("no command; morvex --help lists them")
+                                        : QStringLiteral("unknown command %1").arg(o.command));
+    return it->second(o, out);
+}

@@ -1,0 +1,36 @@
+#include "cli/cli_output.h"
+
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <unistd.h>
+
+CliOutput::CliOutput(bool json) : m_json(json), m_terminal(isatty(STDERR_FILENO) == 1) {}
+
+void CliOutput::line(const QString& text) const {
+    if (m_json) return;
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void CliOutput::result(const QJsonObject& object) const {
+    if (!m_json) return;
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int CliOutput::fail(int exitCode, const QString& message) const {
+    std::fprintf(stderr, "morvex: %s\n", message.toLocal8Bit().constData());
+    result(QJsonObject{{"error", message}, {"exitCode", exitCode}});
+    return exitCode;
+}
+
+void CliOutput::progress(const QString& what, int done, int total) const {
+    if (!m_terminal) return;
+    std::fprintf(stderr, "\r%s %d/%d", what.toLocal8Bit().constData(), done, total);
+    if (done >= total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+}

@@ -1,0 +1,126 @@
+#include "platform/ui/table_control.h"
+
+#include "platform/ui/controls_basic.h"
+#include "platform/ui/ui_registry.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QFont>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+constexpr auto kTableName = "table";
+
+// The group control's table, made when asked to; nullptr when ctrl is no group.
+QTableWidget* tableOf(int panel, int ctrl, bool make, int* error) {
+    ui::Control* control = nullptr;
+    *error = ui::findControl(panel, ctrl, &control);
+    if (*error != UIE_NO_ERROR) return nullptr;
+    if (control->kind() != ui::CtrlKind::Group) {
+        *error = UIE_BAD_ATTRIBUTE;
+        return nullptr;
+    }
+    auto* group = static_cast<ui::GroupControl*>(control);
+    auto* table = group->widget()->findChild<QTableWidget*>(kTableName);
+    if (!table && make) {
+        table = new QTableWidget;
+        table->setObjectName(kTableName);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->verticalHeader()->setVisible(false);
+        table->setAccessibleName(group->widget()->accessibleName());
+        group->grid()->addWidget(table, 0, 0);
+    }
+    if (!table) *error = UIE_BAD_CONTROL;
+    return table;
+}
+
+QTableWidgetItem* cell(const std::string& text, bool marked) {
+    auto* item = new QTableWidgetItem(QString::fromStdString(text));
+    if (marked) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        item->setBackground(QColor(0xFF, 0xE2, 0xB4));
+        item->setForeground(QColor(0x20, 0x20, 0x20));
+    }
+    item->setData(Qt::UserRole, marked);
+    return item;
+}
+
+} // namespace
+
+int SetTableColumns(int panel, int ctrl, const std::vector<std::string>& headers) {
+    int error = 0;
+    QTableWidget* table = tableOf(panel, ctrl, true, &error);
+    if (!table) return error;
+    QStringList labels;
+    for (const std::string& h : headers)
+        labels << QString::fromStdString(h);
+    table->setColumnCount(static_cast<int>(labels.size()));
+    table->setHorizontalHeaderLabels(labels);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return UIE_NO_ERROR;
+}
+
+int SetTableRows(int panel, int ctrl, const std::vector<std::vector<std::string>>& rows,
+                 const std::vector<bool>& marked) {
+    int error = 0;
+    QTableWidget* table = tableOf(panel, ctrl, false, &error);
+    if (!table) return error;
+    table->clearContents();
+    table->setRowCount(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const bool mark = r < marked.size() && marked[r];
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const std::string text = c < static_cast<int>(rows[r].size()) ? rows[r][c] : "";
+            table->setItem(static_cast<int>(r), c, cell(text, mark));
+        }
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return UIE_NO_ERROR;
+}
+
+int GetSelectedTableRow(int panel, int ctrl, int* row) {
+    int error = 0;
+    QTableWidget* table = tableOf(panel, ctrl, false, &error);
+    if (!table) return error;
+    const QList<QTableWidgetItem*> selected = table->selectedItems();
+    *row = selected.isEmpty() ? -1 : selected.first()->row();
+    return UIE_NO_ERROR;
+}
+
+int SelectTableRow(int panel, int ctrl, int row) {
+    int error = 0;
+    QTableWidget* table = tableOf(panel, ctrl, false, &error);
+    if (!table) return error;
+    if (row < 0 || row >= table->rowCount()) return UIE_BAD_INDEX;
+    table->selectRow(row);
+    return UIE_NO_ERROR;
+}
+
+int GetTableRows(int panel, int ctrl, std::vector<std::vector<std::string>>* rows,
+                 std::vector<bool>* marked) {
+    int error = 0;
+    QTableWidget* table = tableOf(panel, ctrl, false, &error);
+    if (!table) return error;
+    rows->clear();
+    marked->clear();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            cells.push_back(item ? item->text().toStdString() : std::string());
+        }
+        rows->push_back(cells);
+        const QTableWidgetItem* first = table->item(r, 0);
+        marked->push_back(first && first->data(Qt::UserRole).toBool());
+    }
+    return UIE_NO_ERROR;
+}

@@ -1,0 +1,160 @@
+#include "safety/backups_window.h"
+
+#include "localization/language_selection.h"
+#include "localization/message_texts.h"
+#include "params/change_guard.h"
+#include "params/display_refresh.h"
+#include "params/parameter_download.h"
+#include "platform/ui/table_control.h"
+#include "platform/ui/ui_runtime.h"
+#include "safety/backup_store.h"
+#include "safety/compare_window.h"
+#include "safety/parameter_set_file.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/safety_ids.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+int backupsPanel = 0;
+std::vector<BackupEntry> shown;
+
+std::string ctrlText(int ctrl) {
+    std::string text;
+    GetCtrlVal(backupsPanel, ctrl, &text);
+    return text;
+}
+
+std::string changeText(const BackupInfo& info) {
+    switch (info.reason) {
+    case BackupReason::Edit:
+        return QString::fromStdString(ctrlText(BACKUPS_CHANGE_EDIT)).arg(info.reg).toStdString();
+    case BackupReason::Download:
+        if (info.file.isEmpty()) return ctrlText(BACKUPS_CHANGE_RESTORE);
+        return QString::fromStdString(ctrlText(BACKUPS_CHANGE_DOWNLOAD))
+            .arg(QFileInfo(info.file).fileName())
+            .toStdString();
+    case BackupReason::FactoryReset:
+        return ctrlText(BACKUPS_CHANGE_RESET);
+    case BackupReason::Manual:
+        return ctrlText(BACKUPS_CHANGE_MANUAL);
+    }
+    return {};
+}
+
+void fill() {
+    shown = ListAllBackups();
+    std::vector<std::vector<std::string>> rows;
+    for (const BackupEntry& e : shown)
+        rows.push_back({e.info.time.toStdString(), std::to_string(e.info.deviceCode),
+                        QString::number(e.info.version, 'f', 1).toStdString(),
+                        e.info.port.toStdString(), changeText(e.info)});
+    SetTableRows(backupsPanel, BACKUPS_LIST, rows, {});
+}
+
+void problem(const MessageText& text, const std::string& detail = {}) {
+    const std::string shownText = detail.empty() ? Tr(text) : std::string(Tr(text)) + "\n" + detail;
+    MessagePopup(Tr(texts::kBackupTitle), shownText.c_str());
+}
+
+// The selected backup's parameters, or nothing after telling the user.
+const BackupEntry* selected(FileRegisters& set) {
+    int row = -1;
+    GetSelectedTableRow(backupsPanel, BACKUPS_LIST, &row);
+    if (row < 0 || row >= static_cast<int>(shown.size())) {
+        problem(texts::kNothingChosen);
+        return nullptr;
+    }
+    if (const QString why = ReadParameterSetFile(shown[row].parameterFile, set); !why.isEmpty()) {
+        problem(texts::kFileCannotRead, why.toStdString());
+        return nullptr;
+    }
+    return &shown[row];
+}
+
+void restore() {
+    FileRegisters set{};
+    const BackupEntry* entry = selected(set);
+    if (!entry) return;
+    if (ConfirmPopup(Tr(texts::kRestoreConfirm.title), Tr(texts::kRestoreConfirm.text)) != 1)
+        return;
+    if (DriverLinked != 1) return problem(texts::kNoDriveLinked);
+    if (set[0] != MB_Data[0]) return problem(texts::kWrongDevice);
+    if (!ChangeMayGoAhead({ChangeKind::Download, -1, {}})) return;
+    std::copy(set.begin(), set.end(), MB_Data.begin());
+    UpdateParameterDisplay();
+    DownloadParameters(set);
+    fill(); // the backup taken before the restore shows at the top
+}
+
+void compareWithDrive() {
+    FileRegisters backup{};
+    const BackupEntry* entry = selected(backup);
+    if (!entry) return;
+    FileRegisters drive{};
+    if (!ReadDriveParameters(drive)) return;
+    OpenCompareWindow(drive, {}, backup, entry->parameterFile.toStdString());
+}
+
+} // namespace
+
+void ShowBackupsWindow(int, int, void*, int) {
+    if (backupsPanel <= 0) {
+        backupsPanel = LoadPanel(0, kLayoutFile, BACKUPS);
+        if (backupsPanel <= 0) return;
+        LocalizeInCurrentLanguage(backupsPanel);
+        SetTableColumns(backupsPanel, BACKUPS_LIST,
+                        {ctrlText(BACKUPS_COL_TIME), ctrlText(BACKUPS_COL_DEVICE),
+                         ctrlText(BACKUPS_COL_VERSION), ctrlText(BACKUPS_COL_PORT),
+                         ctrlText(BACKUPS_COL_CHANGE)});
+    }
+    fill();
+    DisplayPanel(backupsPanel);
+}
+
+int BackupsWindowPanel() {
+    return backupsPanel;
+}
+
+void ForgetBackupsWindow() {
+    backupsPanel = 0;
+    shown.clear();
+}
+
+void CloseBackupsWindow() {
+    if (backupsPanel > 0) DiscardPanel(backupsPanel);
+    backupsPanel = 0;
+    shown.clear();
+}
+
+int BackupsWindowCB(int panel, int control, int event, void*, int, int) {
+    if (event != EVENT_COMMIT) return 0;
+    switch (control) {
+    case BACKUPS_RESTORE:
+        restore();
+        break;
+    case BACKUPS_COMPARE:
+        compareWithDrive();
+        break;
+    case BACKUPS_REFRESH:
+        fill();
+        break;
+    case BACKUPS_CLOSE:
+        HidePanel(panel);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int BackupsPanelCB(int panel, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) HidePanel(panel);
+    return 0;
+}

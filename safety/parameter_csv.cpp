@@ -1,0 +1,47 @@
+#include "safety/parameter_csv.h"
+
+#include <QSaveFile>
+
+namespace {
+
+std::string field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string line(std::initializer_list<std::string> fields) {
+    std::string text;
+    for (const std::string& f : fields) {
+        if (!text.empty()) text += ',';
+        text += field(f);
+    }
+    return text + "\r\n";
+}
+
+} // namespace
+
+std::string ParameterCsv(const FileRegisters& set, const std::array<std::string, 4>& headers,
+                         const std::function<std::string(const RegisterRow&)>& label) {
+    std::string text = line({headers[0], headers[1], headers[2], headers[3]});
+    for (const RegisterRow& row : ParameterRows())
+        text += line(
+            {RowRegisterName(row), label(row), FormatRowValue(row, set), FormatRowRaw(row, set)});
+    return text;
+}
+
+QString WriteTextFile(const QString& path, const std::string& text) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) ==
+            static_cast<qint64>(text.size()) &&
+        file.commit())
+        return {};
+    const QString why = file.errorString();
+    file.cancelWriting();
+    return QStringLiteral("%1: %2").arg(path, why);
+}

@@ -1,0 +1,10 @@
+// The label of a parameter row as the main window shows it, in the language in force: the label
+// of the field that shows the register (bit fields joined with " | "); a register no field
+// shows is named by its number.
+#pragma once
+
+#include "safety/register_rows.h"
+
+#include <string>
+
+std::string RowLabel(const RegisterRow& row);

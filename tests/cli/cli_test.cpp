@@ -1,0 +1,315 @@
+// morvex, the built program, against a simulated drive on a pseudo-terminal: each command's
+// output and exit code, its JSON read back, and what reached the drive.
+#include "params/parameter_file_format.h"
+#include "sim/drive_sim.h"
+#include "support/qt_app.h"
+#include "support/request_log.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kMorvex = QStringLiteral(MORVEX_BINARY_DIR "/morvex");
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+};
+
+FileRegisters readSet(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    FileRegisters set{};
+    EXPECT_EQ(DecodeParameterFile(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                            static_cast<size_t>(bytes.size())),
+                                  set),
+              kFileRegisterCount);
+    return set;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void writeSet(const QString& path, const FileRegisters& set) {
+    const ParameterFileBytes bytes = EncodeParameterFile(set);
+    writeBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize));
+}
+
+class CliTest : public testing::Test {
+protected:
+    virtual sim::DriveSimOptions driveOptions() const { return {}; }
+
+    void SetUp() override {
+        EnsureCoreApplication();
+        ASSERT_TRUE(m_home.isValid());
+        m_drive = std::make_unique<sim::DriveSim>(driveOptions());
+        m_device = QString::fromStdString(m_drive->start());
+        ASSERT_FALSE(m_device.isEmpty()) << m_drive->errorText();
+    }
+    void TearDown() override { m_drive->stop(); }
+
+    CliRun run(const QStringList& args, const QString& ports = {}) const {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("VORTANA_MORVEX_PORTS", ports);
+        process.setProcessEnvironment(env);
+        process.start(kMorvex, args);
+        EXPECT_TRUE(process.waitForStarted(-1)) << kMorvex.toStdString();
+        process.waitForFinished(-1);
+        CliRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    QString path(const QString& name) const { return m_home.filePath(name); }
+    QString backupFolder() const { return m_home.filePath("data/vortana-morvex/backups/2049"); }
+    sim::DriveSim& drive() { return *m_drive; }
+    const QString& device() const { return m_device; }
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<sim::DriveSim> m_drive;
+    QString m_device;
+};
+
+TEST_F(CliTest, HelpListsTheCommandsAndExitCodes) {
+    const CliRun r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* text :
+         {"ports", "identify", "read", "write", "compare", "backup", "Exit codes", "3  no drive",
+          "4  unknown device", "5  write refused", "6  file error"})
+        EXPECT_TRUE(r.out.contains(text)) << text;
+}
+
+TEST_F(CliTest, BadCommandLinesEndWithTheUsageCode) {
+    const QStringList cases[] = {{},
+                                 {"frobnicate"},
+                                 {"identify"},
+                                 {"read", "--port"},
+                                 {"identify", "--baud", "fast", "--port", "1"},
+                                 {"read", "--bogus"}};
+    for (const QStringList& args : cases) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("morvex: ")) << r.err.toStdString();
+    }
+}
+
+TEST_F(CliTest, PortsListsTheListedDeviceWithItsNumber) {
+    const CliRun r = run({"ports", "--json"}, device());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray ports = r.json()["ports"].toArray();
+    ASSERT_FALSE(ports.isEmpty());
+    const QJsonObject last = ports.last().toObject();
+    EXPECT_EQ(last["device"].toString(), device());
+    EXPECT_EQ(last["port"].toInt(), ports.size());
+    EXPECT_TRUE(run({"ports"}, device()).out.contains(device()));
+}
+
+TEST_F(CliTest, IdentifyByPathAndByNumber) {
+    const CliRun human = run({"identify", "--port", device()});
+    EXPECT_EQ(human.exitCode, 0) << human.err.toStdString();
+    EXPECT_TRUE(human.out.contains("device code: 2049"));
+    EXPECT_TRUE(human.out.contains("version: 10.0"));
+
+    const int number = run({"ports", "--json"}, device()).json()["ports"].toArray().size();
+    const CliRun json = run({"identify", "--json", "--port", QString::number(number)}, device());
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(json.json()["deviceCode"].toInt(), 2049);
+    EXPECT_DOUBLE_EQ(json.json()["version"].toDouble(), 10.0);
+    EXPECT_TRUE(json.json()["known"].toBool());
+    EXPECT_EQ(json.json()["port"].toString(), device());
+    EXPECT_EQ(Requests(drive()), (std::vector<Request>{Read(0, 2), Read(0, 2)}));
+}
+
+TEST_F(CliTest, AMissingPortIsNoDrive) {
+    const CliRun r = run({"identify", "--json", "--port", path("no-such-tty")});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.json()["exitCode"].toInt(), 3);
+    EXPECT_FALSE(r.json()["error"].toString().isEmpty());
+    EXPECT_EQ(run({"identify", "--port", "99"}).exitCode, 3);
+}
+
+TEST_F(CliTest, ReadSavesTheDrivesParameters) {
+    drive().setRegister(21, 777);
+    const CliRun r = run({"read", "--port", device(), path("drive.qxcfg")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const FileRegisters set = readSet(path("drive.qxcfg"));
+    EXPECT_EQ(set[0], 2049);
+    EXPECT_EQ(set[1], 100);
+    for (int reg = 9; reg < kFileRegisterCount; ++reg)
+        EXPECT_EQ(set[reg], drive().registerValue(reg)) << reg;
+    EXPECT_EQ(Requests(drive()), (std::vector<Request>{Read(0, 2), Read(2, 88)}));
+}
+
+TEST_F(CliTest, WriteBacksUpThenDownloadsWithoutTheCommandRegisters) {
+    ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
+    FileRegisters set = readSet(path("set.qxcfg"));
+    const int before = drive().registerValue(21);
+    set[21] = before + 5;
+    set[23] = 1; // the clear-counter command: never sent
+    set[76] = 3; // a motion command: never sent
+    writeSet(path("changed.qxcfg"), set);
+    drive().clearRequestLog();
+
+    const CliRun r = run({"write", "--json", "--port", device(), path("changed.qxcfg")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(drive().registerValue(21), before + 5);
+    const std::vector<Request> requests = Requests(drive());
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0], Read(0, 2));
+    EXPECT_EQ(requests[1], Read(2, 88));
+    std::vector<Request> writes(requests.begin() + 2, requests.end());
+    ASSERT_EQ(writes.size(), 85u);
+    for (const Request& w : writes)
+        EXPECT_TRUE(w.reg != 23 && w.reg != 50 && w.reg != 76 && w.reg != 79 && w.reg != 83)
+            << w.reg;
+    EXPECT_EQ(r.json()["registersWritten"].toInt(), 85);
+
+    // The backup holds the drive as it was, its sidecar the download that followed.
+    const QString backup = r.json()["backup"].toString();
+    ASSERT_TRUE(backup.startsWith(backupFolder())) << backup.toStdString();
+    EXPECT_EQ(readSet(backup)[21], before);
+    QFile sidecar(backup.chopped(6) + ".json");
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    const QJsonObject info = QJsonDocument::fromJson(sidecar.readAll()).object();
+    EXPECT_EQ(info["deviceCode"].toInt(), 2049);
+    EXPECT_EQ(info["port"].toString(), device());
+    EXPECT_EQ(info["change"].toObject()["kind"].toString(), "download");
+    EXPECT_EQ(info["change"].toObject()["file"].toString(), path("changed.qxcfg"));
+    EXPECT_EQ(info["tool"].toString(), "morvex");
+}
+
+TEST_F(CliTest, AShortOrLongFileIsAFileErrorAndNothingIsSent) {
+    writeBytes(path("short.qxcfg"), QByteArray(100, '\0'));
+    writeBytes(path("long.qxcfg"), QByteArray(361, '\0'));
+    for (const char* name : {"short.qxcfg", "long.qxcfg", "missing.qxcfg"}) {
+        const CliRun w = run({"write", "--json", "--port", device(), path(name)});
+        EXPECT_EQ(w.exitCode, 6) << name;
+        EXPECT_EQ(w.json()["exitCode"].toInt(), 6) << name;
+        EXPECT_EQ(run({"compare", path(name), path(name)}).exitCode, 6) << name;
+    }
+    EXPECT_TRUE(Requests(drive()).empty());
+    EXPECT_FALSE(QDir(backupFolder()).exists());
+}
+
+TEST_F(CliTest, AFileForAnotherDeviceIsRefusedUnlessForced) {
+    ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
+    FileRegisters set = readSet(path("set.qxcfg"));
+    set[0] = 2050;
+    writeSet(path("other.qxcfg"), set);
+    drive().clearRequestLog();
+    EXPECT_EQ(run({"write", "--port", device(), path("other.qxcfg")}).exitCode, 5);
+    for (const Request& r : Requests(drive()))
+        EXPECT_EQ(r.function, kFunctionReadHolding);
+    EXPECT_EQ(run({"write", "--force", "--port", device(), path("other.qxcfg")}).exitCode, 0);
+}
+
+TEST_F(CliTest, WriteIsNotMadeWhenTheBackupCannotBeWritten) {
+    ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
+    writeBytes(path("data"), "a file where the data folder should be");
+    drive().clearRequestLog();
+    const CliRun r = run({"write", "--port", device(), path("set.qxcfg")});
+    EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
+    for (const Request& request : Requests(drive()))
+        EXPECT_EQ(request.function, kFunctionReadHolding);
+}
+
+TEST_F(CliTest, CompareTwoFiles) {
+    ASSERT_EQ(run({"read", "--port", device(), path("a.qxcfg")}).exitCode, 0);
+    FileRegisters set = readSet(path("a.qxcfg"));
+    set[9] ^= 0x08;
+    set[67] += 1;
+    writeSet(path("b.qxcfg"), set);
+
+    EXPECT_EQ(run({"compare", path("a.qxcfg"), path("a.qxcfg")}).exitCode, 0);
+    const CliRun r = run({"compare", "--json", path("a.qxcfg"), path("b.qxcfg")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.json()["equal"].toBool());
+    QJsonArray expected{9, 67};
+    EXPECT_EQ(r.json()["differingRegisters"].toArray(), expected);
+    const QJsonArray rows = r.json()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].toObject()["name"].toString(), "R66/67");
+    const CliRun human = run({"compare", path("a.qxcfg"), path("b.qxcfg")});
+    EXPECT_TRUE(human.out.contains("* R9")) << human.out.toStdString();
+    EXPECT_TRUE(human.out.contains("2 row(s) differ"));
+}
+
+TEST_F(CliTest, CompareTheDriveWithAFile) {
+    ASSERT_EQ(run({"read", "--port", device(), path("a.qxcfg")}).exitCode, 0);
+    EXPECT_EQ(run({"compare", "--port", device(), path("a.qxcfg")}).exitCode, 0);
+    drive().setRegister(40, drive().registerValue(40) + 1);
+    const CliRun r = run({"compare", "--json", "--port", device(), path("a.qxcfg")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.json()["left"].toString(), "drive");
+    EXPECT_EQ(r.json()["differingRegisters"].toArray(), QJsonArray{40});
+}
+
+TEST_F(CliTest, BackupWritesAPairIntoTheFolder) {
+    const CliRun r = run({"backup", "--json", "--port", device(), path("saved")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString file = r.json()["file"].toString();
+    EXPECT_TRUE(file.startsWith(path("saved") + "/"));
+    EXPECT_EQ(readSet(file)[0], 2049);
+    QFile sidecar(r.json()["sidecar"].toString());
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    const QJsonObject info = QJsonDocument::fromJson(sidecar.readAll()).object();
+    EXPECT_EQ(info["change"].toObject()["kind"].toString(), "manual");
+    EXPECT_DOUBLE_EQ(info["version"].toDouble(), 10.0);
+    EXPECT_FALSE(info["time"].toString().isEmpty());
+}
+
+class UnknownDeviceCliTest : public CliTest {
+protected:
+    sim::DriveSimOptions driveOptions() const override {
+        sim::DriveSimOptions options;
+        options.model.deviceCode = 2054;
+        return options;
+    }
+};
+
+TEST_F(UnknownDeviceCliTest, EveryDriveCommandEndsWithTheUnknownDeviceCode) {
+    const CliRun identify = run({"identify", "--json", "--port", device()});
+    EXPECT_EQ(identify.exitCode, 4);
+    EXPECT_EQ(identify.json()["deviceCode"].toInt(), 2054);
+    EXPECT_FALSE(identify.json()["known"].toBool());
+    EXPECT_EQ(run({"read", "--port", device(), path("x.qxcfg")}).exitCode, 4);
+    EXPECT_FALSE(QFile::exists(path("x.qxcfg")));
+    EXPECT_EQ(run({"backup", "--port", device(), path("saved")}).exitCode, 4);
+}
+
+class SilentDriveCliTest : public CliTest {
+protected:
+    sim::DriveSimOptions driveOptions() const override {
+        sim::DriveSimOptions options;
+        options.faults.fault = sim::Fault::Silence;
+        return options;
+    }
+};
+
+TEST_F(SilentDriveCliTest, NoAnswerIsNoDrive) {
+    EXPECT_EQ(run({"identify", "--port", device()}).exitCode, 3);
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+// Backups before changes, the backups and compare windows and the CSV export, on the real main
+// window against a simulated drive on a pseudo-terminal.
+#include "localization/language_selection.h"
+#include "localization/message_texts.h"
+#include "params/change_guard.h"
+#include "params/drive_commands.h"
+#include "params/parameter_editing.h"
+#include "params/parameter_files.h"
+#include "platform/serial/serial_port.h"
+#include "platform/ui/table_control.h"
+#include "platform/ui/ui_runtime.h"
+#include "platform/ui/ui_testing.h"
+#include "safety/backup_guard.h"
+#include "safety/backup_store.h"
+#include "safety/backups_window.h"
+#include "safety/compare_window.h"
+#include "safety/parameter_compare.h"
+#include "safety/parameter_set_file.h"
+#include "safety/safety_menu.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/register_image.h"
+#include "state/safety_ids.h"
+#include "state/window_handles.h"
+#include "support/main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool isCommandRegister(int reg) {
+    return reg == 23 || reg == 50 || reg == 76 || reg == 79 || reg == 83;
+}
+
+class SafetyTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
+        MainWindowTest::SetUp();
+        StartParameterSafety();
+    }
+    void TearDown() override {
+        SetChangeGuard({});
+        MainWindowTest::TearDown();
+        qputenv("XDG_DATA_HOME", m_oldData);
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    QString path(const char* name) const { return m_dir.filePath(name); }
+
+    // Commits value in a page-1 field, as the user does.
+    void edit(int ctrl, int value) {
+        SetCtrlVal(page(1), ctrl, value);
+        ParaSet_CB1(page(1), ctrl, EVENT_COMMIT, nullptr, 0, 0);
+    }
+    FileRegisters image() const {
+        FileRegisters set{};
+        std::copy_n(MB_Data.begin(), kFileRegisterCount, set.begin());
+        return set;
+    }
+    static FileRegisters backupSet(const BackupEntry& entry) {
+        FileRegisters set{};
+        EXPECT_EQ(ReadParameterSetFile(entry.parameterFile, set), "");
+        return set;
+    }
+    static void click(int panel, int ctrl) {
+        auto* button = qobject_cast<QAbstractButton*>(GetCtrlWidget(panel, ctrl));
+        ASSERT_NE(button, nullptr) << ctrl;
+        button->click();
+    }
+    std::vector<std::string> messageTitles() const {
+        std::vector<std::string> titles;
+        for (const RecordedPopup& p : popups)
+            if (p.kind == PopupKind::Message) titles.push_back(p.title);
+        return titles;
+    }
+    void blockDataFolder() {
+        QFile blocker(path("data"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldData, m_oldConfig;
+};
+
+// ---- backups before changes -----------------------------------------------------------------
+
+TEST_F(SafetyTest, TheFirstEditOfALinkTakesABackupAndAddsNoFrame) {
+    linkDriveQuietly();
+    const FileRegisters before = image();
+    edit(TAB1_R21, before[21] + 3);
+    EXPECT_EQ(requests(), (std::vector<Request>{Write(21, before[21] + 3), Read(21, 1)}));
+
+    std::vector<BackupEntry> backups = ListAllBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backupSet(backups[0]), before);
+    EXPECT_EQ(backups[0].info.reason, BackupReason::Edit);
+    EXPECT_EQ(backups[0].info.reg, 21);
+    EXPECT_EQ(backups[0].info.deviceCode, 2049);
+    EXPECT_DOUBLE_EQ(backups[0].info.version, 10.0);
+    EXPECT_EQ(backups[0].info.port.toStdString(), ComPortDevices()[ComPort - 1]);
+    EXPECT_TRUE(backups[0].parameterFile.contains("/vortana-morvex/backups/2049/"));
+
+    edit(TAB1_R22, 7);
+    EXPECT_EQ(ListAllBackups().size(), 1u) << "only the first change of a link";
+    NoteNewLink();
+    edit(TAB1_R22, 8);
+    EXPECT_EQ(ListAllBackups().size(), 2u) << "a new link backs up again";
+}
+
+TEST_F(SafetyTest, EveryDownloadTakesABackupBeforeTheFileReachesTheImage) {
+    linkDriveQuietly();
+    const FileRegisters before = image();
+    FileRegisters file = before;
+    file[40] = 4321;
+    ASSERT_EQ(WriteParameterSetFile(path("set.qxcfg"), file), "");
+    for (int k = 0; k < 2; ++k) {
+        fileAnswers.push_back(path("set.qxcfg").toStdString());
+        LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0);
+    }
+    const std::vector<BackupEntry> backups = ListAllBackups();
+    ASSERT_EQ(backups.size(), 2u);
+    for (const BackupEntry& b : backups) {
+        EXPECT_EQ(b.info.reason, BackupReason::Download);
+        EXPECT_EQ(b.info.file, path("set.qxcfg"));
+    }
+    EXPECT_EQ(backupSet(backups[1])[40], before[40]) << "the first holds the drive as it was";
+    EXPECT_EQ(backupSet(backups[0])[40], 4321) << "the second the file downloaded since";
+    EXPECT_EQ(drive().registerValue(40), 4321);
+    for (const Request& r : requests())
+        EXPECT_EQ(r.function, kFunctionWriteSingle) << "the backup reads nothing";
+}
+
+TEST_F(SafetyTest, AFactoryResetTakesABackup) {
+    linkDriveQuietly();
+    const FileRegisters before = image();
+    confirmAnswer = 1;
+    RestparametersCB(PanelHandle, PANEL_RESET_PARAMS, EVENT_COMMIT, nullptr, 0, 0);
+    const std::vector<BackupEntry> backups = ListAllBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].info.reason, BackupReason::FactoryReset);
+    EXPECT_EQ(backupSet(backups[0]), before);
+    ASSERT_FALSE(requests().empty());
+    EXPECT_EQ(requests().front(), Write(91, 1));
+}
+
+TEST_F(SafetyTest, NoChangeWhenTheBackupCannotBeWritten) {
+    linkDriveQuietly();
+    blockDataFolder();
+    const FileRegisters before = image();
+    edit(TAB1_R21, before[21] + 3);
+    ASSERT_EQ(WriteParameterSetFile(path("set.qxcfg"), before), "");
+    fileAnswers.push_back(path("set.qxcfg").toStdString());
+    LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0);
+    confirmAnswer = 1;
+    RestparametersCB(PanelHandle, PANEL_RESET_PARAMS, EVENT_COMMIT, nullptr, 0, 0);
+
+    EXPECT_TRUE(requests().empty()) << "nothing reached the drive";
+    EXPECT_EQ(messageTitles(), std::vector<std::string>(3, Tr(texts::kBackupTitle)));
+    for (const RecordedPopup& p : popups) {
+        if (p.kind != PopupKind::Message) continue;
+        EXPECT_NE(p.text.find(Tr(texts::kBackupFailed)), std::string::npos) << p.text;
+    }
+    EXPECT_EQ(drive().registerValue(21), before[21]);
+}
+
+TEST_F(SafetyTest, BackupsSwitchedOffAfterAWarningLetChangesGoWithoutOne) {
+    int checked = -1;
+    GetMenuBarAttribute(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, ATTR_CHECKED, &checked);
+    EXPECT_EQ(checked, 1);
+    confirmAnswer = 0;
+    ToggleAutomaticBackups(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, nullptr, PanelHandle);
+    EXPECT_TRUE(AutomaticBackupsOn()) << "answered no to the warning";
+    confirmAnswer = 1;
+    ToggleAutomaticBackups(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, nullptr, PanelHandle);
+    EXPECT_FALSE(AutomaticBackupsOn());
+    GetMenuBarAttribute(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, ATTR_CHECKED, &checked);
+    EXPECT_EQ(checked, 0);
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0].kind, PopupKind::Confirm);
+    EXPECT_EQ(popups[0].text, Tr(texts::kBackupsOffWarning.text));
+
+    linkDriveQuietly();
+    blockDataFolder();
+    edit(TAB1_R21, 99);
+    EXPECT_EQ(drive().registerValue(21), 99);
+
+    ToggleAutomaticBackups(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, nullptr, PanelHandle);
+    EXPECT_TRUE(AutomaticBackupsOn()) << "switched on again without a question";
+    EXPECT_EQ(popups.size(), 2u);
+}
+
+// ---- the backups window ----------------------------------------------------------------------
+
+TEST_F(SafetyTest, ABackupIsRestoredFromTheBackupsWindow) {
+    linkDriveQuietly();
+    const FileRegisters before = image();
+    edit(TAB1_R21, before[21] + 3);
+    ASSERT_EQ(drive().registerValue(21), before[21] + 3);
+
+    ShowBackupsWindow(MenuBarHandle, MENU_PARAMETERS_BACKUPS, nullptr, PanelHandle);
+    const int window = BackupsWindowPanel();
+    ASSERT_GT(window, 0);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marks;
+    ASSERT_EQ(GetTableRows(window, BACKUPS_LIST, &rows, &marks), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "2049");
+    EXPECT_EQ(rows[0][4], "Änderung von Register 21");
+
+    clearFrames();
+    confirmAnswer = 1;
+    ASSERT_EQ(SelectTableRow(window, BACKUPS_LIST, 0), 0);
+    click(window, BACKUPS_RESTORE);
+
+    EXPECT_EQ(drive().registerValue(21), before[21]);
+    std::vector<int> written;
+    for (const Request& r : requests()) {
+        EXPECT_EQ(r.function, kFunctionWriteSingle);
+        written.push_back(r.reg);
+    }
+    std::vector<int> expected;
+    for (int reg = 0; reg < kFileRegisterCount; ++reg)
+        if (!isCommandRegister(reg)) expected.push_back(reg);
+    EXPECT_EQ(written, expected);
+    ASSERT_EQ(GetTableRows(window, BACKUPS_LIST, &rows, &marks), 0);
+    ASSERT_EQ(rows.size(), 2u) << "the restore was backed up too";
+    EXPECT_EQ(rows[0][4], "Download (Zurückspielen oder Abgleich)");
+}
+
+TEST_F(SafetyTest, RestoreWithoutAChoiceOrForAnotherDeviceSendsNothing) {
+    linkDriveQuietly();
+    edit(TAB1_R21, 5);
+    FileRegisters other = image();
+    other[0] = 2052;
+    BackupInfo info;
+    info.time = "2099-01-01T00:00:00.000Z";
+    info.deviceCode = 2052;
+    ASSERT_EQ(StoreBackup(other, info), "");
+    ShowBackupsWindow(MenuBarHandle, MENU_PARAMETERS_BACKUPS, nullptr, PanelHandle);
+    const int window = BackupsWindowPanel();
+    clearFrames();
+    click(window, BACKUPS_RESTORE);
+    ASSERT_EQ(SelectTableRow(window, BACKUPS_LIST, 0), 0);
+    confirmAnswer = 1;
+    click(window, BACKUPS_RESTORE);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(popups.size(), 3u);
+    EXPECT_EQ(popups[0].text, Tr(texts::kNothingChosen));
+    EXPECT_EQ(popups[2].text, Tr(texts::kWrongDevice));
+}
+
+// ---- the compare window ----------------------------------------------------------------------
+
+TEST_F(SafetyTest, CompareMarksTheDifferencesAndDownloadsOnlyThem) {
+    linkDriveQuietly();
+    const FileRegisters left = image();
+    FileRegisters right = left;
+    right[9] ^= 0x08;
+    right[21] += 11;
+    right[67] += 1;
+    right[76] = 2; // a motion command: shown, never sent
+    OpenCompareWindow(left, {}, right, "file.qxcfg");
+    const int window = CompareWindowPanel();
+    ASSERT_GT(window, 0);
+
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marks;
+    ASSERT_EQ(GetTableRows(window, COMPARE_TABLE, &rows, &marks), 0);
+    ASSERT_EQ(rows.size(), ParameterRows().size());
+    std::vector<std::string> marked;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (marks[i]) marked.push_back(rows[i][0]);
+    EXPECT_EQ(marked, (std::vector<std::string>{"R9", "R21", "R66/67", "R76"}));
+    std::string label;
+    GetCtrlAttribute(page(1), TAB1_R21, ATTR_LABEL_TEXT, &label);
+    const auto r21 =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == "R21"; });
+    ASSERT_NE(r21, rows.end());
+    EXPECT_EQ((*r21)[1], label);
+    EXPECT_EQ((*r21)[3], std::to_string(right[21]));
+    const auto r13 =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == "R13"; });
+    ASSERT_NE(r13, rows.end());
+    EXPECT_EQ((*r13)[1], "R13") << "a register no field shows is named by its number";
+
+    SetCtrlVal(window, COMPARE_DIFF_ONLY, 1);
+    CompareWindowCB(window, COMPARE_DIFF_ONLY, EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_EQ(GetTableRows(window, COMPARE_TABLE, &rows, &marks), 0);
+    EXPECT_EQ(rows.size(), 4u);
+
+    click(window, COMPARE_DOWNLOAD);
+    EXPECT_EQ(writes(),
+              (std::vector<WrittenRegister>{{9, right[9]}, {21, right[21]}, {67, right[67]}}));
+    EXPECT_EQ(requests().size(), 3u) << "only the writes";
+    EXPECT_EQ(drive().registerValue(21), right[21]);
+    EXPECT_EQ(drive().registerValue(76), 0);
+    EXPECT_EQ(ListAllBackups().size(), 1u) << "the download was backed up";
+    ASSERT_EQ(GetTableRows(window, COMPARE_TABLE, &rows, &marks), 0);
+    EXPECT_EQ(rows.size(), 1u) << "the drive side now holds what was written; R76 stays";
+}
+
+TEST_F(SafetyTest, TheDriveSideIsReadNow) {
+    linkDriveQuietly();
+    drive().setRegister(40, 1717);
+    ShowCompareWindow(MenuBarHandle, MENU_PARAMETERS_COMPARE, nullptr, PanelHandle);
+    EXPECT_EQ(requests(), (std::vector<Request>{Read(0, 2), Read(2, 88)}));
+    ASSERT_TRUE(CompareSideLoaded(true));
+    EXPECT_EQ(CompareSide(true)[40], 1717);
+    EXPECT_FALSE(CompareSideLoaded(false));
+
+    fileAnswers.push_back(path("missing.qxcfg").toStdString());
+    SetCtrlVal(CompareWindowPanel(), COMPARE_RIGHT, kSourceFile);
+    CompareWindowCB(CompareWindowPanel(), COMPARE_RIGHT, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_FALSE(CompareSideLoaded(false)) << "a file that cannot be read is not taken";
+
+    fileAnswers.push_back(path("left.qxcfg").toStdString());
+    click(CompareWindowPanel(), COMPARE_SAVE_LEFT);
+    FileRegisters saved{};
+    ASSERT_EQ(ReadParameterSetFile(path("left.qxcfg"), saved), "");
+    EXPECT_EQ(saved, CompareSide(true));
+}
+
+// ---- CSV export ------------------------------------------------------------------------------
+
+TEST_F(SafetyTest, TheExportIsInTheLanguageInForce) {
+    linkDriveQuietly();
+    struct Language {
+        void (*apply)(int, int, void*, int);
+        const char* header;
+    };
+    const Language languages[] = {{SetLanguageEN, "Register,Label,Value,Raw value"},
+                                  {SetLanguageDE, "Register,Bezeichnung,Wert,Rohwert"}};
+    std::vector<std::string> labels;
+    for (const Language& language : languages) {
+        language.apply(MenuBarHandle, 0, nullptr, PanelHandle);
+        std::string label;
+        GetCtrlAttribute(page(1), TAB1_R21, ATTR_LABEL_TEXT, &label);
+        labels.push_back(label);
+        fileAnswers.push_back(path("export.csv").toStdString());
+        ExportParametersCsv(MenuBarHandle, MENU_PARAMETERS_EXPORT_CSV, nullptr, PanelHandle);
+        QFile file(path("export.csv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.startsWith(QString(language.header) + "\r\n"))
+            << text.left(80).toStdString();
+        const QString line =
+            QStringLiteral("R21,%1,%2,%2\r\n").arg(QString::fromStdString(label)).arg(MB_Data[21]);
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
+    EXPECT_NE(labels[0], labels[1]);
+}
+
+} // namespace
