@@ -109,6 +109,8 @@ const std::set<std::string>& PanelCallbackNames() {
 }
 
 const std::set<std::string>& MenuCallbackNames() {
-    static const std::set<std::string> names{"SetLanguageEN", "SetLanguageDE", "Openwebsite"};
+    static const std::set<std::string> names{"SetLanguageEN",  "SetLanguageDE",  "Openwebsite",
+                                             "SaveCapture_CB", "LoadCapture_CB", "ClearOverlays_CB",
+                                             "CreateReport_CB"};
     return names;
 }
