@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
@@ -15,6 +16,8 @@
 using namespace ui;
 
 namespace {
+
+constexpr int kReportDpi = 96; // document units are screen pixels, as the HTML copy has them
 
 template <typename Action> int withGraph(int panel, int ctrl, Action action) {
     Control* control = nullptr;
@@ -85,15 +88,29 @@ int SaveChartImage(const ChartSpec& chart, const char* path) {
 int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdfPath,
                    const char* title) {
     if (!pdfPath || !baseDir) return UIE_BAD_ATTRIBUTE;
+    QPdfWriter writer(QString::fromUtf8(pdfPath));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setResolution(kReportDpi);
+    writer.setTitle(title ? QString::fromUtf8(title) : QString());
+    writer.setCreator(QStringLiteral("Vortana Morvex"));
+    // Laid out and drawn page by page on this document itself, so the images it loads from
+    // baseDir are the ones drawn.
     QTextDocument document;
     document.setBaseUrl(
         QUrl::fromLocalFile(QDir(QString::fromUtf8(baseDir)).absolutePath() + QLatin1Char('/')));
     document.setHtml(QString::fromStdString(html));
-    QPdfWriter writer(QString::fromUtf8(pdfPath));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setTitle(title ? QString::fromUtf8(title) : QString());
-    writer.setCreator(QStringLiteral("Vortana Morvex"));
-    document.print(&writer);
+    const QSizeF page(writer.width(), writer.height());
+    document.setPageSize(page);
+    QPainter painter;
+    if (!painter.begin(&writer)) return UIE_FILE_NOT_FOUND;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.save();
+        painter.translate(0, -i * page.height());
+        document.drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+        painter.restore();
+    }
+    painter.end();
     return QFileInfo(QString::fromUtf8(pdfPath)).size() > 0 ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
 }

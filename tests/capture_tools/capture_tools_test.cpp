@@ -267,6 +267,27 @@ TEST_F(CaptureToolsTest, NothingToExportIsSaid) {
     EXPECT_EQ(messages()[0].text, "Es gibt noch keine Aufnahme.");
 }
 
+// Reddish pixels on any page of the PDF: the red curves of the report's graphs (the images are
+// compressed in the PDF, so the colour is only close).
+int RedPixelsInPdf(const QString& pdf, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    EXPECT_EQ(
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                       QStringLiteral("40"), pdf, prefix}),
+        0);
+    int red = 0;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("page*.png")})) {
+        const QImage page(QDir(folder).filePath(name));
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p)) ++red;
+            }
+        QFile::remove(QDir(folder).filePath(name));
+    }
+    return red;
+}
+
 QString PdfText(const QString& pdf) {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
@@ -316,6 +337,7 @@ TEST_F(CaptureToolsTest, CommissioningReportInBothLanguages) {
         EXPECT_TRUE(html.contains(QStringLiteral("_files/step-test.png")));
         EXPECT_TRUE(QFile::exists(
             dir.filePath(QFileInfo(pdf).completeBaseName() + "_files/recording.png")));
+        EXPECT_GT(RedPixelsInPdf(pdf, dir.path()), 20); // the graphs are drawn in the PDF
     }
     SessionBackupLines = nullptr;
     ASSERT_EQ(messages().size(), 2u); // "report written", each time
@@ -328,13 +350,16 @@ TEST_F(CaptureToolsTest, CommissioningReportInBothLanguages) {
 
 TEST_F(CaptureToolsTest, TwoCursorsAndAnOverlayOnTheWindow) {
     linkDriveQuietly();
+    SetCtrlVal(PanelHandle, PANEL_CHANNEL_A, 1); // the earlier run recorded the actual speed
     record();
+    SetCtrlVal(PanelHandle, PANEL_CHANNEL_A, 0);
     const QString earlier = Captures().entries().front().capture.time.toString("HH:mm:ss");
     record();
     chooseInMenu(earlier + QStringLiteral(" Aufzeichnung"), QStringLiteral("Überlagern"));
     auto* plot = static_cast<ui::GraphWidget*>(graph());
     SetGraphCursor(PanelHandle, PANEL_GRAPH, 1, 120.0, 0.0);
     plot->setCursor2Index(260);
+    updatemaker(PanelHandle, PANEL_GRAPH, EVENT_COMMIT, nullptr, 0, 0); // cursor 1's own fields
     auto* readout = graphCell()->findChild<QLabel*>(QStringLiteral("graphReadout"));
     ASSERT_NE(readout, nullptr);
     // 0.05 ms a sample: cursor 2 at 13 ms, 7 ms after cursor 1.
