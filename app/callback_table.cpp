@@ -5,6 +5,7 @@
 #include "app/vortana_morvex.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
+#include "monitor/capture_tools.h"
 #include "monitor/data_acquisition.h"
 #include "monitor/motion_test.h"
 #include "monitor/status_poll.h"
@@ -68,6 +69,10 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"ShowCompareWindow", ShowCompareWindow},
     {"ExportParametersCsv", ExportParametersCsv},
     {"ToggleAutomaticBackups", ToggleAutomaticBackups},
+    {"SaveCapture_CB", SaveCapture_CB},
+    {"LoadCapture_CB", LoadCapture_CB},
+    {"ClearOverlays_CB", ClearOverlays_CB},
+    {"CreateReport_CB", CreateReport_CB},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "bus/bus_rule.h"
+#include "monitor/capture_tools.h"
 #include "monitor/graph_state.h"
 #include "monitor/motion_test.h"
 #include "platform/events/event_wait.h"
@@ -17,6 +18,7 @@ void ResetProgramState() {
     ResetModbusBuffers();
     ResetWindowHandles();
     ResetGraphState();
+    ResetCaptureTools();
     ResetMotionState();
     ClearQuitRequest();
     ResetParameterSafety();

@@ -8,6 +8,7 @@
 #include "bus/live_freshness.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "monitor/capture_tools.h"
 #include "monitor/motion_test.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
@@ -50,6 +51,7 @@ int LoadMainWindow(const char* layoutFile) {
     SetActiveTabPage(PanelHandle, PANEL_TAB, 0);
     SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     MenuBarHandle = LoadMenuBar(PanelHandle, layoutFile, MENUBAR);
+    InstallCaptureTools();
     FillPortSelector();
     MarkLiveValuesStale(); // nothing live before a drive answers a poll
     ApplyStartupLanguage();

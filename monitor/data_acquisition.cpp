@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
 #include "modbus/modbus.h"
+#include "monitor/capture_keeper.h"
 #include "monitor/graph_state.h"
 #include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
@@ -84,6 +85,7 @@ void drawChannels(int sampleTime) {
     SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_XAXIS_GAIN, static_cast<double>(GraphXGain));
     SaveAxisRange();
     GraphPlotState = kGraphShowsAcqPlots;
+    KeepRecordingCapture(sampleTime);
 }
 
 // Trigger, wait, status read and, once complete, samples and drawing; then the pause. The bus

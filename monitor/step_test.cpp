@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
+#include "monitor/capture_keeper.h"
 #include "monitor/graph_state.h"
 #include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
@@ -72,6 +73,7 @@ void drawStepPlot() {
     GraphXGain = kStepXGain;
     SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_XAXIS_GAIN, static_cast<double>(GraphXGain));
     GraphPlotState = kGraphShowsStepPlot;
+    KeepStepCapture();
 }
 
 // The test with the bus held: settings, start, polls, samples and plot. Returns 0, or the

@@ -129,3 +129,9 @@ inline constexpr int MENU_ENGLISH = 3;
 inline constexpr int MENU_GERMAN = 4;
 inline constexpr int MENU_HELP = 5;
 inline constexpr int MENU_WEBSITE = 6;
+// The captures menu.
+inline constexpr int MENU_CAPTURES = 200;
+inline constexpr int MENU_CAPTURES_SAVE = 201;
+inline constexpr int MENU_CAPTURES_LOAD = 202;
+inline constexpr int MENU_CAPTURES_CLEAR_OVERLAYS = 203;
+inline constexpr int MENU_CAPTURES_REPORT = 204;

@@ -1,6 +1,13 @@
 #include "platform/ui/control_graph.h"
 
+#include "platform/ui/graph_readout.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
 #include <cmath>
+#include <map>
 
 namespace ui {
 
@@ -23,6 +30,43 @@ bool axisForSlot(TextSlot slot, GraphAxis* axis) {
     }
 }
 
+// The texts when the program gave none.
+QString defaultText(int action) {
+    switch (action) {
+    case GRAPH_FIT:
+        return QStringLiteral("Fit");
+    case GRAPH_EXPORT_CSV:
+        return QStringLiteral("CSV…");
+    case GRAPH_EXPORT_PNG:
+        return QStringLiteral("PNG…");
+    case GRAPH_EXPORT_SVG:
+        return QStringLiteral("SVG…");
+    case GRAPH_EXPORT_PDF:
+        return QStringLiteral("PDF…");
+    case GRAPH_MENU:
+        return QStringLiteral("…");
+    default:
+        return QString();
+    }
+}
+
+const char* buttonName(int action) {
+    switch (action) {
+    case GRAPH_FIT:
+        return "graphFit";
+    case GRAPH_EXPORT_CSV:
+        return "graphCsv";
+    case GRAPH_EXPORT_PNG:
+        return "graphPng";
+    case GRAPH_EXPORT_SVG:
+        return "graphSvg";
+    case GRAPH_EXPORT_PDF:
+        return "graphPdf";
+    default:
+        return "graphMenu";
+    }
+}
+
 } // namespace
 
 GraphControl::GraphControl(const ControlDef& def, int panel)
@@ -35,7 +79,157 @@ GraphControl::GraphControl(const ControlDef& def, int panel)
     m_graph->setLegendEnabled(settings.value(QLatin1String("legend")).toBool(true));
     m_graph->setCursorEnabled(settings.value(QLatin1String("cursor")).toBool(false));
     m_graph->onCursorMoved = [this] { emitEvent(EVENT_COMMIT); };
-    setLabelledWidget(m_graph);
+    buildCell();
+    m_graph->onCursorsChanged = [this] { updateReadout(); };
+    updateReadout();
+}
+
+// Caption, tool row, graph, and below it the cursors' readout and the figures.
+void GraphControl::buildCell() {
+    auto* cell = new QWidget;
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    auto* top = new QHBoxLayout;
+    auto* caption = new QLabel(cell);
+    caption->setBuddy(m_graph);
+    top->addWidget(caption);
+    top->addStretch(1);
+    for (int action : {GRAPH_FIT, GRAPH_EXPORT_CSV, GRAPH_EXPORT_PNG, GRAPH_EXPORT_SVG,
+                       GRAPH_EXPORT_PDF, GRAPH_MENU}) {
+        auto* button = new QToolButton(cell);
+        button->setObjectName(QLatin1String(buttonName(action)));
+        button->setAutoRaise(true);
+        if (action == GRAPH_MENU) {
+            connect(button, &QToolButton::clicked, this,
+                    [this, button] { openMenu(button->mapToGlobal(QPoint(0, button->height()))); });
+        } else {
+            connect(button, &QToolButton::clicked, this, [this, action] { runAction(action, 0); });
+        }
+        top->addWidget(button);
+        m_buttons.emplace_back(action, button);
+    }
+    layout->addLayout(top);
+    layout->addWidget(m_graph, 1);
+    m_readout = new QLabel(cell);
+    m_readout->setObjectName(QStringLiteral("graphReadout"));
+    m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info = new QLabel(cell);
+    m_info->setObjectName(QStringLiteral("graphFigures"));
+    m_info->setWordWrap(true);
+    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->hide();
+    layout->addWidget(m_readout);
+    layout->addWidget(m_info);
+    setCaption(caption);
+    setWidgets(m_graph, cell);
+    refreshToolTexts();
+}
+
+void GraphControl::setTools(const GraphTools& tools) {
+    m_tools = tools;
+    refreshToolTexts();
+}
+
+void GraphControl::setInfoText(const QString& text) {
+    m_info->setText(text);
+    m_info->setVisible(!text.isEmpty());
+}
+
+QString GraphControl::actionText(int action) const {
+    if (m_tools.text) {
+        const QString text = QString::fromStdString(m_tools.text(action));
+        if (!text.isEmpty()) return text;
+    }
+    return defaultText(action);
+}
+
+void GraphControl::refreshToolTexts() {
+    for (const auto& [action, button] : m_buttons) {
+        button->setText(literalText(actionText(action)));
+        button->setAccessibleName(actionText(action));
+        button->setToolTip(actionText(action));
+    }
+}
+
+void GraphControl::showLabel(const QString& label) {
+    Control::showLabel(label);
+    refreshToolTexts();
+}
+
+void GraphControl::updateReadout() {
+    if (!m_graph->cursorEnabled()) {
+        m_readout->hide();
+        return;
+    }
+    const std::vector<double> a = m_graph->channelSamples(1);
+    const std::vector<double> b = m_graph->channelSamples(2);
+    const int count = static_cast<int>(a.size());
+    const int i1 = TruncatedSample(m_graph->cursorPosition().x(), count);
+    const double msPerSample = m_graph->xGain();
+    m_readout->setText(FormatReadout(ReadCursors(a, b, i1, m_graph->cursor2Index(), msPerSample)));
+    m_readout->show();
+}
+
+void GraphControl::runAction(int action, int argument) {
+    if (action == GRAPH_FIT) {
+        m_graph->fitAll();
+        return;
+    }
+    if (m_tools.act) m_tools.act(action, argument);
+}
+
+void GraphControl::fillMenu(QMenu* menu) {
+    auto addEntry = [this](QMenu* into, const QString& text, int action, int argument,
+                           int checked) {
+        if (text.isEmpty()) {
+            into->addSeparator();
+            return;
+        }
+        QAction* item = into->addAction(literalText(text));
+        if (checked >= 0) {
+            item->setCheckable(true);
+            item->setChecked(checked != 0);
+        }
+        connect(item, &QAction::triggered, this,
+                [this, action, argument] { runAction(action, argument); });
+    };
+    for (int action : {int(GRAPH_FIT), 0, int(GRAPH_EXPORT_CSV), int(GRAPH_EXPORT_PNG),
+                       int(GRAPH_EXPORT_SVG), int(GRAPH_EXPORT_PDF)}) {
+        addEntry(menu, action == 0 ? QString() : actionText(action), action, 0, -1);
+    }
+    if (!m_tools.menu) return;
+    std::map<std::string, QMenu*> submenus;
+    for (const GraphMenuEntry& entry : m_tools.menu()) {
+        QMenu* into = menu;
+        if (!entry.submenu.empty()) {
+            QMenu*& sub = submenus[entry.submenu];
+            if (!sub) sub = menu->addMenu(literalText(QString::fromStdString(entry.submenu)));
+            into = sub;
+        }
+        addEntry(into, QString::fromStdString(entry.text), entry.action, entry.argument,
+                 entry.checked);
+    }
+}
+
+QMenu* GraphControl::openMenu(const QPoint& globalPos) {
+    if (m_menu) m_menu->close();
+    m_menu = new QMenu(m_graph);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(m_menu);
+    m_menu->popup(globalPos);
+    return m_menu;
+}
+
+bool GraphControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_graph && event->type() == QEvent::MouseButtonPress && m_graph->isEnabled()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            openMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return Control::eventFilter(watched, event);
 }
 
 int GraphControl::setIntAttribute(int attribute, int value) {

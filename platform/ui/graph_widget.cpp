@@ -1,5 +1,10 @@
 #include "platform/ui/graph_widget.h"
 
+#include "platform/ui/graph_readout.h"
+
+#include <QFileInfo>
+#include <QSvgGenerator>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +21,13 @@ const QColor kAxis(0x8b, 0x94, 0x9e);
 const QColor kGrid(0x35, 0x3c, 0x44);
 const QColor kZeroLine(0x55, 0x5e, 0x68);
 const QColor kCursor(0x4d, 0xd0, 0xe1);
+const QColor kCursor2(0xf0, 0x8c, 0xd8);
 const char* const kCursorLayer = "cursor";
+constexpr double kCursorGrabPixels = 6.0;
+constexpr double kWheelStepFactor = 0.85; // one wheel notch zooms in to 85 % of the span
+constexpr int kOverlayAlpha = 110;
+constexpr int kDefaultExportWidth = 1000;
+constexpr int kDefaultExportHeight = 560;
 
 double usableGain(double gain) {
     const double magnitude = std::fabs(gain);
@@ -45,6 +56,7 @@ GraphWidget::GraphWidget(QWidget* parent) : QCustomPlot(parent), m_xTicker(new G
     setInteractions(QCP::Interactions());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(320, 200);
+    setFocusPolicy(Qt::ClickFocus); // the arrow keys step the active cursor
     applyTheme();
     createCursor();
     updateLegend();
@@ -104,6 +116,17 @@ void GraphWidget::createCursor() {
     m_cursorMarker->setBrush(Qt::NoBrush);
     m_cursorLine->setVisible(false);
     m_cursorMarker->setVisible(false);
+    m_cursor2Line = new QCPItemStraightLine(this);
+    m_cursor2Line->setLayer(QLatin1String(kCursorLayer));
+    m_cursor2Line->setPen(QPen(kCursor2, 1.2, Qt::DashLine));
+    m_cursor2Marker = new QCPItemTracer(this);
+    m_cursor2Marker->setLayer(QLatin1String(kCursorLayer));
+    m_cursor2Marker->setStyle(QCPItemTracer::tsSquare);
+    m_cursor2Marker->setSize(8);
+    m_cursor2Marker->setPen(QPen(kCursor2, 1.5));
+    m_cursor2Marker->setBrush(Qt::NoBrush);
+    m_cursor2Line->setVisible(false);
+    m_cursor2Marker->setVisible(false);
 }
 
 int GraphWidget::addPlot(const int32_t* y, int count, int rgb, GraphAxis yAxisSide) {
@@ -234,7 +257,10 @@ void GraphWidget::plotsChanged() {
     // The marker moves onto the new first plot.
     m_cursor.setY(sampleAt(m_cursor.x(), m_cursor.y()));
     positionCursor();
+    if (m_cursor2 >= 0) m_cursor2 = std::min(m_cursor2, std::max(sampleCount() - 1, 0));
+    positionCursor2();
     replot(rpQueuedReplot);
+    cursorsChanged();
 }
 
 // Each y axis title takes the colour of the first plot drawn on it, so it is clear which
@@ -262,6 +288,7 @@ void GraphWidget::setCursorEnabled(bool enabled) {
     m_cursorMarker->setVisible(enabled);
     setCursor(enabled ? Qt::CrossCursor : Qt::ArrowCursor);
     positionCursor();
+    positionCursor2();
     replot(rpQueuedReplot);
 }
 
@@ -269,6 +296,7 @@ void GraphWidget::setCursorPosition(double x, double y) {
     m_cursor = QPointF(x, y);
     positionCursor();
     replot(rpQueuedReplot);
+    cursorsChanged();
 }
 
 void GraphWidget::dragCursorTo(const QPointF& pixel) {
@@ -278,6 +306,8 @@ void GraphWidget::dragCursorTo(const QPointF& pixel) {
     positionCursor();
     // The cursor has a buffer of its own: dragging it repaints two items, not the plots.
     layer(QLatin1String(kCursorLayer))->replot();
+    m_activeCursor = 1;
+    cursorsChanged();
 }
 
 double GraphWidget::sampleAt(double x, double fallback) const {
@@ -301,24 +331,249 @@ void GraphWidget::positionCursor() {
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
     QCustomPlot::mousePressEvent(event);
     const QPointF pos = event->position();
-    if (event->button() == Qt::LeftButton && m_cursorEnabled &&
-        axisRect()->rect().contains(pos.toPoint())) {
+    const bool inside = axisRect()->rect().contains(pos.toPoint());
+    GraphAxis axis;
+    if (event->button() == Qt::LeftButton && m_cursorEnabled && inside &&
+        ((event->modifiers() & Qt::ShiftModifier) || nearCursor2(pos))) {
+        m_drag = Drag::Cursor2;
+        dragCursor2To(pos);
+    } else if (event->button() == Qt::LeftButton && m_cursorEnabled && inside) {
         m_dragging = true;
         dragCursorTo(pos);
+    } else if (event->button() == Qt::MiddleButton && inside) {
+        m_drag = Drag::Pan;
+        m_panAxes = {GraphAxis::X, GraphAxis::LeftY, GraphAxis::RightY};
+        m_panFrom = pos;
+    } else if (event->button() == Qt::LeftButton && axisAtPixel(pos, &axis)) {
+        m_drag = Drag::Pan;
+        m_panAxes = {axis};
+        m_panFrom = pos;
     }
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
     QCustomPlot::mouseMoveEvent(event);
-    if (m_dragging) dragCursorTo(event->position());
+    const QPointF pos = event->position();
+    if (m_dragging) dragCursorTo(pos);
+    if (m_drag == Drag::Cursor2) dragCursor2To(pos);
+    if (m_drag == Drag::Pan) {
+        for (GraphAxis axis : m_panAxes) {
+            const double pixels =
+                axis == GraphAxis::X ? pos.x() - m_panFrom.x() : pos.y() - m_panFrom.y();
+            axisOf(axis)->moveRange(-pixelsToCoord(axis, pixels));
+            m_autoscale[index(axis)] = false;
+        }
+        m_panFrom = pos;
+        replot(rpQueuedReplot);
+    }
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
     QCustomPlot::mouseReleaseEvent(event);
+    if (m_drag != Drag::None) {
+        if (m_drag == Drag::Cursor2) dragCursor2To(event->position());
+        m_drag = Drag::None;
+        return;
+    }
     if (!m_dragging || event->button() != Qt::LeftButton) return;
     m_dragging = false;
     dragCursorTo(event->position());
     if (onCursorMoved) onCursorMoved();
+}
+
+// Over an axis the wheel zooms that axis; over the plot area the time axis, or with Shift
+// both y axes. The point under the mouse stays where it is.
+void GraphWidget::wheelEvent(QWheelEvent* event) {
+    const QPointF pos = event->position();
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0.0) return;
+    const double factor = std::pow(kWheelStepFactor, notches);
+    GraphAxis axis;
+    std::vector<GraphAxis> axes;
+    if (axisAtPixel(pos, &axis)) {
+        axes = {axis};
+    } else if (axisRect()->rect().contains(pos.toPoint())) {
+        axes = (event->modifiers() & Qt::ShiftModifier)
+                   ? std::vector<GraphAxis>{GraphAxis::LeftY, GraphAxis::RightY}
+                   : std::vector<GraphAxis>{GraphAxis::X};
+    }
+    for (GraphAxis a : axes) {
+        QCPAxis* scale = axisOf(a);
+        zoomAxis(a, factor, scale->pixelToCoord(a == GraphAxis::X ? pos.x() : pos.y()));
+    }
+    event->accept();
+}
+
+void GraphWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        stepActiveCursor(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QCustomPlot::keyPressEvent(event);
+}
+
+int GraphWidget::sampleCount() const {
+    if (m_order.empty()) return 0;
+    return m_plots.at(m_order.front()).graph->dataCount();
+}
+
+std::vector<double> GraphWidget::channelSamples(int channel) const {
+    std::vector<double> y;
+    if (channel < 1 || channel > static_cast<int>(m_order.size())) return y;
+    plotInfo(m_order[static_cast<size_t>(channel - 1)], &y, nullptr, nullptr);
+    return y;
+}
+
+void GraphWidget::setCursor2Index(int index) {
+    const int count = sampleCount();
+    m_cursor2 = index < 0 || count == 0 ? -1 : std::min(index, count - 1);
+    positionCursor2();
+    replot(rpQueuedReplot);
+    cursorsChanged();
+}
+
+void GraphWidget::positionCursor2() {
+    const bool shown = m_cursorEnabled && m_cursor2 >= 0 && !m_order.empty();
+    m_cursor2Line->setVisible(shown);
+    m_cursor2Marker->setVisible(shown);
+    if (!shown) return;
+    const double x = m_cursor2;
+    m_cursor2Line->point1->setCoords(x, 0.0);
+    m_cursor2Line->point2->setCoords(x, 1.0);
+    m_cursor2Marker->position->setAxes(xAxis, m_plots.at(m_order.front()).graph->valueAxis());
+    m_cursor2Marker->position->setCoords(x, sampleAt(x, 0.0));
+}
+
+void GraphWidget::cursorsChanged() {
+    if (onCursorsChanged) onCursorsChanged();
+}
+
+bool GraphWidget::axisAtPixel(const QPointF& pixel, GraphAxis* axis) const {
+    const QRect area = axisRect()->rect();
+    const QPoint p = pixel.toPoint();
+    if (area.contains(p)) return false;
+    const bool besideArea = p.y() >= area.top() && p.y() <= area.bottom();
+    if (p.y() > area.bottom() && p.x() >= area.left() && p.x() <= area.right()) {
+        *axis = GraphAxis::X;
+    } else if (besideArea && p.x() < area.left()) {
+        *axis = GraphAxis::LeftY;
+    } else if (besideArea && p.x() > area.right()) {
+        *axis = GraphAxis::RightY;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool GraphWidget::nearCursor2(const QPointF& pixel) const {
+    if (m_cursor2 < 0) return false;
+    return std::fabs(xAxis->coordToPixel(m_cursor2) - pixel.x()) <= kCursorGrabPixels;
+}
+
+void GraphWidget::dragCursor2To(const QPointF& pixel) {
+    const int count = sampleCount();
+    if (count == 0) return;
+    const QCPRange range = xAxis->range();
+    const double x = std::clamp(xAxis->pixelToCoord(pixel.x()), range.lower, range.upper);
+    m_cursor2 = SnapToSample(x, count);
+    m_activeCursor = 2;
+    positionCursor2();
+    layer(QLatin1String(kCursorLayer))->replot();
+    cursorsChanged();
+}
+
+// Cursor 1 steps from the sample it reads, and lands exactly on a sample; cursor 2 not yet
+// placed starts at cursor 1's sample.
+void GraphWidget::stepActiveCursor(int delta) {
+    const int count = sampleCount();
+    if (!m_cursorEnabled || count == 0) return;
+    if (m_activeCursor == 2) {
+        const int from = m_cursor2 >= 0 ? m_cursor2 : TruncatedSample(m_cursor.x(), count);
+        setCursor2Index(std::clamp(from + delta, 0, count - 1));
+        return;
+    }
+    const int to = std::clamp(TruncatedSample(m_cursor.x(), count) + delta, 0, count - 1);
+    m_cursor = QPointF(to, sampleAt(to, m_cursor.y()));
+    positionCursor();
+    replot(rpQueuedReplot);
+    cursorsChanged();
+    if (onCursorMoved) onCursorMoved();
+}
+
+double GraphWidget::pixelsToCoord(GraphAxis axis, double pixels) const {
+    const QCPAxis* scale = axisOf(axis);
+    return scale->pixelToCoord(pixels) - scale->pixelToCoord(0.0);
+}
+
+void GraphWidget::zoomAxis(GraphAxis axis, double factor, double center) {
+    if (!std::isfinite(factor) || factor <= 0.0 || !std::isfinite(center)) return;
+    axisOf(axis)->scaleRange(factor, center);
+    m_autoscale[index(axis)] = false;
+    replot(rpQueuedReplot);
+}
+
+void GraphWidget::panAxis(GraphAxis axis, double distance) {
+    if (!std::isfinite(distance)) return;
+    axisOf(axis)->moveRange(distance);
+    m_autoscale[index(axis)] = false;
+    replot(rpQueuedReplot);
+}
+
+void GraphWidget::fitAll() {
+    for (GraphAxis axis : {GraphAxis::X, GraphAxis::LeftY, GraphAxis::RightY}) {
+        m_autoscale[index(axis)] = true;
+        rescaleToData(axis);
+    }
+    replot(rpQueuedReplot);
+}
+
+void GraphWidget::addOverlay(const std::vector<double>& y, int rgb, GraphAxis yAxisSide,
+                             const QString& name, double xScale, bool faded) {
+    if (!std::isfinite(xScale) || xScale <= 0.0) xScale = 1.0;
+    QVector<double> keys(static_cast<qsizetype>(y.size()));
+    QVector<double> values(static_cast<qsizetype>(y.size()));
+    for (size_t i = 0; i < y.size(); ++i) {
+        keys[static_cast<qsizetype>(i)] = static_cast<double>(i) * xScale;
+        values[static_cast<qsizetype>(i)] = y[i];
+    }
+    QCPGraph* graph = addGraph(xAxis, axisOf(yAxisSide));
+    graph->setData(keys, values, true);
+    QColor colour = QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF));
+    if (faded) colour.setAlpha(kOverlayAlpha);
+    graph->setPen(faded ? QPen(colour, 1.2, Qt::DashLine) : QPen(colour, 1.6));
+    graph->setName(name);
+    if (!name.isEmpty()) graph->addToLegend();
+    m_overlays.push_back(graph);
+    plotsChanged();
+}
+
+void GraphWidget::clearOverlays() {
+    for (QCPGraph* graph : m_overlays)
+        removeGraph(graph);
+    m_overlays.clear();
+    plotsChanged();
+}
+
+bool GraphWidget::saveImage(const QString& path, int width, int height) {
+    const int w = width > 0 ? width : kDefaultExportWidth;
+    const int h = height > 0 ? height : kDefaultExportHeight;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) return savePng(path, w, h);
+    if (suffix == QLatin1String("pdf")) return savePdf(path, w, h);
+    if (suffix == QLatin1String("svg")) return saveSvg(path, w, h);
+    return false;
+}
+
+bool GraphWidget::saveSvg(const QString& path, int width, int height) {
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    QCPPainter painter;
+    if (!painter.begin(&generator)) return false;
+    toPainter(&painter, width, height);
+    return painter.end() && QFileInfo(path).size() > 0;
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 // The graph: integer sample lines against their index on a left or right y axis, per-axis
 // autoscale or fixed ranges, an x label gain, a legend, and cursor 1 that the user drags.
+// Beyond that: wheel zoom and drag-to-pan per axis, cursor 2 that snaps to samples, arrow keys
+// that step the active cursor, faded overlays of earlier captures, and export as an image.
 #pragma once
 
 #include <qcustomplot.h>
@@ -64,10 +66,41 @@ public:
     void setCursorPosition(double x, double y);
     std::function<void()> onCursorMoved;
 
+    // Cursor 2: placed with Shift + left click (or dragged where it stands), always on a
+    // sample; -1 while not placed. The active cursor is the one the user moved last.
+    int cursor2Index() const { return m_cursor2; }
+    void setCursor2Index(int index);
+    int activeCursor() const { return m_activeCursor; }
+    void setActiveCursor(int cursor) { m_activeCursor = cursor == 2 ? 2 : 1; }
+    // The data of channel A (first plot) and B (second plot); empty when not drawn.
+    std::vector<double> channelSamples(int channel) const;
+    // Runs whenever either cursor moved or the plots changed (the readout follows).
+    std::function<void()> onCursorsChanged;
+
+    // Zoom by factor (< 1 closer) around the coordinate center; pan by a coordinate distance.
+    // Either leaves the axis at a fixed range.
+    void zoomAxis(GraphAxis axis, double factor, double center);
+    void panAxis(GraphAxis axis, double distance);
+    // Back to autoscale on every axis.
+    void fitAll();
+
+    // Overlays: earlier curves in a faded colour, named in the legend; not among the plots.
+    // Sample i is drawn at x = i * xScale (an earlier capture with another sample spacing).
+    // Not faded: a plain line of real values (charts for documents).
+    void addOverlay(const std::vector<double>& y, int rgb, GraphAxis yAxis, const QString& name,
+                    double xScale = 1.0, bool faded = true);
+    void clearOverlays();
+    int overlayCount() const { return static_cast<int>(m_overlays.size()); }
+
+    // Writes the graph as PNG, SVG or PDF (by the file's extension); false when it could not.
+    bool saveImage(const QString& path, int width = 0, int height = 0);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Plot {
@@ -89,6 +122,16 @@ private:
     // On a plot, the cursor sits on the first plot's sample at its index (x truncated).
     double sampleAt(double x, double fallback) const;
     void positionCursor();
+    void positionCursor2();
+    void cursorsChanged();
+    int sampleCount() const;
+    // The axis under a pixel outside the plot area (x below, y left or right); false inside.
+    bool axisAtPixel(const QPointF& pixel, GraphAxis* axis) const;
+    bool nearCursor2(const QPointF& pixel) const;
+    void dragCursor2To(const QPointF& pixel);
+    void stepActiveCursor(int delta);
+    double pixelsToCoord(GraphAxis axis, double pixels) const;
+    bool saveSvg(const QString& path, int width, int height);
 
     std::map<int, Plot> m_plots;
     std::vector<int> m_order;
@@ -102,6 +145,16 @@ private:
     QPointF m_cursor;
     QCPItemStraightLine* m_cursorLine = nullptr;
     QCPItemTracer* m_cursorMarker = nullptr;
+
+    enum class Drag { None, Cursor2, Pan };
+    Drag m_drag = Drag::None;
+    std::vector<GraphAxis> m_panAxes;
+    QPointF m_panFrom;
+    int m_cursor2 = -1;
+    int m_activeCursor = 1;
+    QCPItemStraightLine* m_cursor2Line = nullptr;
+    QCPItemTracer* m_cursor2Marker = nullptr;
+    std::vector<QCPGraph*> m_overlays;
 };
 
 } // namespace ui

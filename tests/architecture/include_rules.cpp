@@ -25,15 +25,16 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         t["platform/serial"] = {"platform/events"};
         t["platform/ui"] = {"platform/events"};
         t["state"] = {};
+        t["captures"] = {};
         t["modbus"] = {"state", "platform/serial", "platform/events"};
         t["localization"] = {"state", "platform/ui", "platform/events"};
         const Folders bus = join({"modbus", "localization", "state"}, kPlatform);
         t["bus"] = bus;
         t["params"] = join(bus, {"bus"});
         t["link"] = join(t["params"], {"params"});
-        t["monitor"] = join(t["params"], {"params"});
+        t["monitor"] = join(t["params"], {"params", "captures"});
         t["safety"] = join(t["params"], {"params"});
-        t["app"] = join(t["params"], {"params", "link", "monitor", "safety"});
+        t["app"] = join(t["params"], {"params", "link", "monitor", "safety", "captures"});
         t["cli"] = {"safety", "params",          "link",           "modbus",
                     "state",  "platform/serial", "platform/events"};
         t["tools/lwl-check"] = {"localization", "platform/ui"};

@@ -112,7 +112,9 @@ const std::set<std::string>& PanelCallbackNames() {
 
 const std::set<std::string>& MenuCallbackNames() {
     static const std::set<std::string> names{
-        "SetLanguageEN",     "SetLanguageDE",       "Openwebsite",           "ShowBackupsWindow",
-        "ShowCompareWindow", "ExportParametersCsv", "ToggleAutomaticBackups"};
+        "SetLanguageEN",          "SetLanguageDE",     "Openwebsite",
+        "ShowBackupsWindow",      "ShowCompareWindow", "ExportParametersCsv",
+        "ToggleAutomaticBackups", "SaveCapture_CB",    "LoadCapture_CB",
+        "ClearOverlays_CB",       "CreateReport_CB"};
     return names;
 }

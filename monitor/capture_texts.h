@@ -1,0 +1,80 @@
+// The texts of the capture tools, the figures and the commissioning report, German and English
+// side by side (the language in force picks one through Tr).
+#pragma once
+
+#include "localization/message_texts.h"
+
+namespace capture_texts {
+
+// The graph's tool row and context menu.
+inline constexpr MessageText kFit{"Einpassen", "Fit"};
+inline constexpr MessageText kExportCsv{"CSV…", "CSV…"};
+inline constexpr MessageText kExportPng{"PNG…", "PNG…"};
+inline constexpr MessageText kExportSvg{"SVG…", "SVG…"};
+inline constexpr MessageText kExportPdf{"PDF…", "PDF…"};
+inline constexpr MessageText kMore{"Mehr…", "More…"};
+inline constexpr MessageText kFiguresFor{"Sprungkennwerte für", "Step-response figures for"};
+inline constexpr MessageText kNoChannel{"keinen Kanal", "no channel"};
+inline constexpr MessageText kChannelA{"Kanal A", "Channel A"};
+inline constexpr MessageText kChannelB{"Kanal B", "Channel B"};
+inline constexpr MessageText kOverlay{"Überlagern", "Overlay"};
+inline constexpr MessageText kNoEarlierCapture{"(keine frühere Aufnahme)", "(no earlier capture)"};
+inline constexpr MessageText kClearOverlays{"Überlagerungen entfernen", "Remove overlays"};
+inline constexpr MessageText kSaveCapture{"Aufnahme speichern…", "Save capture…"};
+inline constexpr MessageText kLoadCapture{"Aufnahme laden…", "Load capture…"};
+inline constexpr MessageText kCreateReport{"Bericht erstellen…", "Create report…"};
+inline constexpr MessageText kRecording{"Aufzeichnung", "Recording"};
+inline constexpr MessageText kStepTest{"Sprungantwort", "Step test"};
+
+// The CSV time column and the step test's channel.
+inline constexpr MessageText kTime{"Zeit", "Time"};
+inline constexpr MessageText kStepCurrent{"Strom", "Current"};
+
+// The figures: %1 rise time, %2 overshoot, %3 settling time, %4 steady-state value, %5 error.
+inline constexpr MessageText kRiseTime{"Anstiegszeit (10–90 %)", "Rise time (10–90 %)"};
+inline constexpr MessageText kOvershoot{"Überschwingen", "Overshoot"};
+inline constexpr MessageText kSettlingTime{"Ausregelzeit (2 %)", "Settling time (2 %)"};
+inline constexpr MessageText kSteadyState{"Endwert", "Steady-state value"};
+inline constexpr MessageText kSteadyStateError{"Regelabweichung", "Steady-state error"};
+inline constexpr MessageText kNotReached{"nicht erreicht", "not reached"};
+inline constexpr MessageText kNotSettled{"nicht eingeschwungen", "not settled"};
+inline constexpr MessageText kNoStep{"Kein Sprung erkennbar.", "No step to measure."};
+
+// Dialogs and messages.
+inline constexpr MessageText kExportTitle{"Graph exportieren", "Export graph"};
+inline constexpr MessageText kCapturesTitle{"Aufnahmen", "Captures"};
+inline constexpr MessageText kReportTitle{"Bericht erstellen", "Create report"};
+inline constexpr MessageText kNothingCaptured{"Es gibt noch keine Aufnahme.",
+                                              "There is no capture yet."};
+inline constexpr MessageText kWriteFailed{"Die Datei konnte nicht geschrieben werden:\n%1",
+                                          "The file could not be written:\n%1"};
+inline constexpr MessageText kReadFailed{"Die Datei konnte nicht gelesen werden:\n%1",
+                                         "The file could not be read:\n%1"};
+inline constexpr MessageText kDamagedCapture{"Die Aufnahmedatei ist unbrauchbar (%1):\n%2",
+                                             "The capture file cannot be used (%1):\n%2"};
+inline constexpr MessageText kReportWritten{"Bericht geschrieben:\n%1\n%2",
+                                            "Report written:\n%1\n%2"};
+
+// The commissioning report.
+inline constexpr MessageText kReportHeading{"Inbetriebnahmebericht", "Commissioning report"};
+inline constexpr MessageText kDrive{"Antrieb", "Drive"};
+inline constexpr MessageText kDeviceCode{"Gerätecode", "Device code"};
+inline constexpr MessageText kFirmware{"Kennung (Register 1)", "Identifier (register 1)"};
+inline constexpr MessageText kDate{"Datum", "Date"};
+inline constexpr MessageText kPort{"Schnittstelle", "Port"};
+inline constexpr MessageText kNotConnected{"nicht verbunden", "not connected"};
+inline constexpr MessageText kParameters{"Parameter", "Parameters"};
+inline constexpr MessageText kLabel{"Bezeichnung", "Label"};
+inline constexpr MessageText kRegister{"Register", "Register"};
+inline constexpr MessageText kValue{"Wert", "Value"};
+inline constexpr MessageText kLastStepTest{"Letzte Sprungantwort", "Last step test"};
+inline constexpr MessageText kLastRecording{"Letzte Aufzeichnung", "Last recording"};
+inline constexpr MessageText kTakenAt{"Aufgenommen", "Taken"};
+inline constexpr MessageText kSampleSpacing{"Abtastabstand", "Sample spacing"};
+inline constexpr MessageText kNone{"Keine in dieser Sitzung.", "None in this session."};
+inline constexpr MessageText kBackups{"Sicherungen dieser Sitzung",
+                                      "Backups taken in this session"};
+inline constexpr MessageText kNoBackups{"Keine Sicherungen in dieser Sitzung.",
+                                        "No backups in this session."};
+
+} // namespace capture_texts

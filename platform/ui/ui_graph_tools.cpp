@@ -1,0 +1,116 @@
+// The graph's tools, overlays, image export, charts for documents and the PDF writer.
+#include "platform/ui/control_graph.h"
+#include "platform/ui/graph_tools.h"
+#include "platform/ui/ui_registry.h"
+#include "platform/ui/ui_runtime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QUrl>
+
+using namespace ui;
+
+namespace {
+
+constexpr int kReportDpi = 96; // document units are screen pixels, as the HTML copy has them
+
+template <typename Action> int withGraph(int panel, int ctrl, Action action) {
+    Control* control = nullptr;
+    const int error = findControl(panel, ctrl, &control);
+    if (error != UIE_NO_ERROR) return error;
+    if (control->kind() != CtrlKind::Graph) return UIE_BAD_CONTROL;
+    return action(static_cast<GraphControl*>(control));
+}
+
+} // namespace
+
+int SetGraphTools(int panel, int ctrl, const GraphTools& tools) {
+    return withGraph(panel, ctrl, [&](GraphControl* g) {
+        g->setTools(tools);
+        return int(UIE_NO_ERROR);
+    });
+}
+
+int SetGraphInfoText(int panel, int ctrl, const char* text) {
+    return withGraph(panel, ctrl, [&](GraphControl* g) {
+        g->setInfoText(text ? QString::fromUtf8(text) : QString());
+        return int(UIE_NO_ERROR);
+    });
+}
+
+int SaveGraphImage(int panel, int ctrl, const char* path) {
+    if (!path) return UIE_BAD_ATTRIBUTE;
+    return withGraph(panel, ctrl, [&](GraphControl* g) {
+        return g->graph()->saveImage(QString::fromUtf8(path)) ? int(UIE_NO_ERROR)
+                                                              : int(UIE_FILE_NOT_FOUND);
+    });
+}
+
+int AddGraphOverlay(int panel, int ctrl, const std::vector<double>& y, int color, int yAxis,
+                    const char* name, double xScale) {
+    if (yAxis != VAL_LEFT_YAXIS && yAxis != VAL_RIGHT_YAXIS) return UIE_BAD_ATTRIBUTE;
+    return withGraph(panel, ctrl, [&](GraphControl* g) {
+        g->graph()->addOverlay(y, color,
+                               yAxis == VAL_LEFT_YAXIS ? GraphAxis::LeftY : GraphAxis::RightY,
+                               name ? QString::fromUtf8(name) : QString(), xScale);
+        return int(UIE_NO_ERROR);
+    });
+}
+
+int ClearGraphOverlays(int panel, int ctrl) {
+    return withGraph(panel, ctrl, [&](GraphControl* g) {
+        g->graph()->clearOverlays();
+        return int(UIE_NO_ERROR);
+    });
+}
+
+int SaveChartImage(const ChartSpec& chart, const char* path) {
+    if (!path) return UIE_BAD_ATTRIBUTE;
+    GraphWidget graph;
+    graph.resize(chart.width, chart.height);
+    graph.setAxisName(GraphAxis::X, QString::fromStdString(chart.xName));
+    graph.setAxisName(GraphAxis::LeftY, QString::fromStdString(chart.leftName));
+    graph.setAxisName(GraphAxis::RightY, QString::fromStdString(chart.rightName));
+    graph.setXGain(chart.xGain);
+    for (const ChartLine& line : chart.lines) {
+        graph.addOverlay(line.y, line.color, line.rightAxis ? GraphAxis::RightY : GraphAxis::LeftY,
+                         QString::fromStdString(line.name), 1.0, false);
+    }
+    return graph.saveImage(QString::fromUtf8(path), chart.width, chart.height) ? UIE_NO_ERROR
+                                                                               : UIE_FILE_NOT_FOUND;
+}
+
+int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdfPath,
+                   const char* title) {
+    if (!pdfPath || !baseDir) return UIE_BAD_ATTRIBUTE;
+    QPdfWriter writer(QString::fromUtf8(pdfPath));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setResolution(kReportDpi);
+    writer.setTitle(title ? QString::fromUtf8(title) : QString());
+    writer.setCreator(QStringLiteral("Vortana Morvex"));
+    // Laid out and drawn page by page on this document itself, so the images it loads from
+    // baseDir are the ones drawn.
+    QTextDocument document;
+    document.setBaseUrl(
+        QUrl::fromLocalFile(QDir(QString::fromUtf8(baseDir)).absolutePath() + QLatin1Char('/')));
+    document.setHtml(QString::fromStdString(html));
+    const QSizeF page(writer.width(), writer.height());
+    document.setPageSize(page);
+    QPainter painter;
+    if (!painter.begin(&writer)) return UIE_FILE_NOT_FOUND;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.save();
+        painter.translate(0, -i * page.height());
+        document.drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+        painter.restore();
+    }
+    painter.end();
+    return QFileInfo(QString::fromUtf8(pdfPath)).size() > 0 ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
+}
