@@ -1,6 +1,9 @@
 #include "app/callback_table.h"
 
 #include "app/vortana_morvex.h"
+#include "diagnose/drive_finder.h"
+#include "diagnose/link_diagnostics.h"
+#include "diagnose/traffic_monitor.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
 #include "monitor/data_acquisition.h"
@@ -44,16 +47,21 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"iStepTest_CB", iStepTest_CB},
     {"DataAcq_CB", DataAcq_CB},
     {"updatemaker", updatemaker},
+    {"MonitorControlCB", MonitorControlCB},
+    {"MonitorTimerCB", MonitorTimerCB},
+    {"FinderControlCB", FinderControlCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"panelCB", panelCB},
+    {"MonitorPanelCB", MonitorPanelCB},
+    {"FinderPanelCB", FinderPanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
-    {"SetLanguageEN", SetLanguageEN},
-    {"SetLanguageDE", SetLanguageDE},
-    {"Openwebsite", Openwebsite},
+    {"SetLanguageEN", SetLanguageEN},     {"SetLanguageDE", SetLanguageDE},
+    {"Openwebsite", Openwebsite},         {"OpenTrafficMonitor", OpenTrafficMonitor},
+    {"OpenDriveFinder", OpenDriveFinder}, {"StartTraceFile", StartTraceFile},
 };
 
 } // namespace

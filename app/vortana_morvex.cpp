@@ -3,6 +3,7 @@
 #include "app/callback_table.h"
 #include "app/program_state.h"
 #include "bus/comm_error.h"
+#include "diagnose/link_diagnostics.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "monitor/motion_test.h"
@@ -64,10 +65,13 @@ int LoadMainWindow(const char* layoutFile) {
 
 int RunVortanaMorvex(int argc, char** argv) {
     ResetProgramState();
+    const std::string tracePath = TraceOptionPath(argc, argv); // before Qt takes its options
     if (InitUserInterface(argc, argv) != 0) return -1;
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
     DisplayPanel(PanelHandle);
+    StartLinkDiagnostics(tracePath);
     RunUserInterface();
+    StopLinkDiagnostics();
     DiscardPanel(PanelHandle);
     return 0;
 }

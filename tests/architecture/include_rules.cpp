@@ -33,6 +33,11 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         t["link"] = join(t["params"], {"params"});
         t["monitor"] = join(t["params"], {"params"});
         t["app"] = join(t["params"], {"params", "link", "monitor"});
+        t["platform/diag_ui"] = {"platform/ui", "platform/events"};
+        t["diagnostics"] = {"modbus", "state"};
+        t["diagnose"] =
+            join(t["params"], {"params", "link", "monitor", "diagnostics", "platform/diag_ui"});
+        t["app"].insert("diagnose");
         t["tools/lwl-check"] = {"localization", "platform/ui"};
         t["sim"] = {};
         return t;
