@@ -191,6 +191,7 @@ void OpenDriveFinder(int, int, void*, int) {
         }
     }
     LocalizeInCurrentLanguage(finderPanel);
+    SetCtrlAttribute(finderPanel, FINDER_CANCEL, ATTR_DIMMED, running ? 0 : 1);
     DisplayPanel(finderPanel);
 }
 

@@ -83,6 +83,10 @@ int loadWindow() {
     const int panel = LoadPanel(0, kLayoutFile, DIAG);
     if (panel < 0) return panel;
     m.panel = panel;
+    // One scale only: the counts on the left.
+    SetCtrlAttribute(panel, DIAG_HISTOGRAM, ATTR_ACTIVE_YAXIS, VAL_RIGHT_YAXIS);
+    SetCtrlAttribute(panel, DIAG_HISTOGRAM, ATTR_YLABEL_VISIBLE, 0);
+    SetCtrlAttribute(panel, DIAG_HISTOGRAM, ATTR_ACTIVE_YAXIS, VAL_LEFT_YAXIS);
     AttachFrameTable(panel, DIAG_FRAMES,
                      {[] { return monitor().view.size(); }, [](size_t row) { return rowAt(row); }});
     m.view.setFilter(TheFrameLog().ring(), FrameFilter::All);

@@ -98,7 +98,7 @@ int AttachFrameTable(int panel, int groupCtrl, FrameTableSource source) {
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setMinimumSize(640, 260);
+    view->setMinimumSize(800, 260);
     group->grid()->addWidget(view, 0, 0);
     return UIE_NO_ERROR;
 }
@@ -107,6 +107,12 @@ int SetFrameTableHeaders(int panel, int groupCtrl, const std::vector<std::string
     QTableView* view = tableIn(panel, groupCtrl);
     if (!view) return UIE_BAD_CONTROL;
     modelOf(view)->setHeaders(headers);
+    // Room for a time, a direction, a status poll's answer in hex and a meaning; the last
+    // column takes what is left.
+    const int digit = view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[] = {12 * digit, 11 * digit, 50 * digit, 42 * digit};
+    for (int column = 0; column < static_cast<int>(headers.size()) - 1 && column < 4; ++column)
+        view->setColumnWidth(column, widths[column]);
     return UIE_NO_ERROR;
 }
 

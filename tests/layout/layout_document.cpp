@@ -96,19 +96,23 @@ std::vector<QJsonObject> MenuEntries(const QJsonObject& menuBar) {
 
 const std::set<std::string>& ControlCallbackNames() {
     static const std::set<std::string> names{
-        "quitCB",      "HelpCB",           "connect_CB",      "TIMERCB",         "updatemaker",
-        "DataAcq_CB",  "RestparametersCB", "SaveToDriver_CB", "LoadFromDisk_CB", "SaveToDisk_CB",
-        "ParaSet_CB1", "ParaSet_CB2",      "ParaSet_CB3",     "ParaSet_CB4",     "ParaSet_CB5",
-        "ParaSet_CB6", "iStepTest_CB",     "MotionTestCB",    "ClearPulCntCB"};
+        "quitCB", "HelpCB", "connect_CB", "TIMERCB", "updatemaker", "DataAcq_CB",
+        "RestparametersCB", "SaveToDriver_CB", "LoadFromDisk_CB", "SaveToDisk_CB", "ParaSet_CB1",
+        "ParaSet_CB2", "ParaSet_CB3", "ParaSet_CB4", "ParaSet_CB5", "ParaSet_CB6", "iStepTest_CB",
+        "MotionTestCB", "ClearPulCntCB",
+        // The diagnostics windows.
+        "MonitorControlCB", "MonitorTimerCB", "FinderControlCB"};
     return names;
 }
 
 const std::set<std::string>& PanelCallbackNames() {
-    static const std::set<std::string> names{"panelCB"};
+    static const std::set<std::string> names{"panelCB", "MonitorPanelCB", "FinderPanelCB"};
     return names;
 }
 
 const std::set<std::string>& MenuCallbackNames() {
-    static const std::set<std::string> names{"SetLanguageEN", "SetLanguageDE", "Openwebsite"};
+    static const std::set<std::string> names{"SetLanguageEN",   "SetLanguageDE",
+                                             "Openwebsite",     "OpenTrafficMonitor",
+                                             "OpenDriveFinder", "StartTraceFile"};
     return names;
 }

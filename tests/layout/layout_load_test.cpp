@@ -6,6 +6,7 @@
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
+#include "state/diagnose_ids.h"
 #include "support/ui_app.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,12 @@ TEST_F(LayoutLoad, EveryControlIsFoundWithItsNameAndLabel) {
     ASSERT_GT(panel, 0);
     const int progress = LoadPanel(0, path.c_str(), PROGRESS);
     ASSERT_GT(progress, 0);
-    std::map<std::string, int> handles{{"PANEL", panel}, {"PROGRESS", progress}};
+    const int monitor = LoadPanel(0, path.c_str(), DIAG);
+    ASSERT_GT(monitor, 0);
+    const int finder = LoadPanel(0, path.c_str(), FINDER);
+    ASSERT_GT(finder, 0);
+    std::map<std::string, int> handles{
+        {"PANEL", panel}, {"PROGRESS", progress}, {"DIAG", monitor}, {"FINDER", finder}};
     for (int i = 0; i < 6; ++i) {
         int page = 0;
         ASSERT_EQ(GetPanelHandleFromTabPage(panel, PANEL_TAB, i, &page), 0);

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
+#include "state/diagnose_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
@@ -44,6 +45,10 @@ protected:
         ASSERT_GT(MenuBarHandle, 0) << GetLastLoadError();
         m_progress = LoadPanel(0, kLayout.c_str(), PROGRESS);
         ASSERT_GT(m_progress, 0) << GetLastLoadError();
+        m_monitor = LoadPanel(0, kLayout.c_str(), DIAG);
+        ASSERT_GT(m_monitor, 0) << GetLastLoadError();
+        m_finder = LoadPanel(0, kLayout.c_str(), FINDER);
+        ASSERT_GT(m_finder, 0) << GetLastLoadError();
         SetResourceFolder(kResourceDir);
     }
     void TearDown() override {
@@ -55,7 +60,8 @@ protected:
     std::vector<std::string> check(const std::string& path) const {
         IniText ini;
         EXPECT_EQ(Ini_ReadFromFile(ini, path.c_str()), LOCE_NO_ERROR) << path;
-        return CheckLanguageFile(ini, {PanelHandle, m_progress}, {MenuBarHandle});
+        return CheckLanguageFile(ini, {PanelHandle, m_progress, m_monitor, m_finder},
+                                 {MenuBarHandle});
     }
     static TextSnapshot snapshot() { return TakeTextSnapshot(PanelHandle, MenuBarHandle); }
     static std::string title() {
@@ -65,6 +71,8 @@ protected:
     }
 
     int m_progress = 0;
+    int m_monitor = 0;
+    int m_finder = 0;
 };
 
 TEST_F(ShippedLangFilesTest, BothFilesFitTheLayout) {
