@@ -3,6 +3,9 @@
 #include "app/port_selector.h"
 #include "app/safety_hooks.h"
 #include "app/vortana_morvex.h"
+#include "diagnose/drive_finder.h"
+#include "diagnose/link_diagnostics.h"
+#include "diagnose/traffic_monitor.h"
 #include "link/connection.h"
 #include "localization/language_selection.h"
 #include "monitor/capture_tools.h"
@@ -53,6 +56,9 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"PortSelectorCB", PortSelectorCB},
     {"BackupsWindowCB", BackupsWindowCB},
     {"CompareWindowCB", CompareWindowCB},
+    {"MonitorControlCB", MonitorControlCB},
+    {"MonitorTimerCB", MonitorTimerCB},
+    {"FinderControlCB", FinderControlCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
@@ -73,6 +79,14 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"LoadCapture_CB", LoadCapture_CB},
     {"ClearOverlays_CB", ClearOverlays_CB},
     {"CreateReport_CB", CreateReport_CB},
+    {"MonitorPanelCB", MonitorPanelCB},
+    {"FinderPanelCB", FinderPanelCB},
+};
+
+const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
+    {"SetLanguageEN", SetLanguageEN},     {"SetLanguageDE", SetLanguageDE},
+    {"Openwebsite", Openwebsite},         {"OpenTrafficMonitor", OpenTrafficMonitor},
+    {"OpenDriveFinder", OpenDriveFinder}, {"StartTraceFile", StartTraceFile},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "bus/comm_error.h"
 #include "bus/live_freshness.h"
+#include "diagnose/link_diagnostics.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "monitor/capture_tools.h"
@@ -60,14 +61,17 @@ int LoadMainWindow(const char* layoutFile) {
 
 int RunVortanaMorvex(int argc, char** argv) {
     ResetProgramState();
+    const std::string tracePath = TraceOptionPath(argc, argv); // before Qt takes its options
     if (InitUserInterface(argc, argv) != 0) return -1;
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
     RestoreSession();
     StartPortSelectorWatch();
     StartParameterSafety();
     DisplayPanel(PanelHandle);
+    StartLinkDiagnostics(tracePath);
     RunUserInterface();
     StopPortSelectorWatch();
+    StopLinkDiagnostics();
     DiscardPanel(PanelHandle);
     return 0;
 }

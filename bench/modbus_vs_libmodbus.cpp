@@ -5,14 +5,25 @@
 // MB_WriteSigle pauses 0.01 s between request and echo by design, so the write ratio is
 // dominated by that pause; OurWriteWithoutPause times the same frames over our serial layer
 // without it, which is the transport cost alone.
+//
+// OurReadMonitorClosed and OurReadMonitorOpen repeat OurRead with the traffic log on the frame
+// tap, first with the traffic monitor window closed, then open on the real main window (its
+// table and histogram refreshing 4 times a second); the last lines give both against OurRead.
 #include "modbus/modbus.h"
+#include "app/vortana_morvex.h"
+#include "diagnose/frame_log.h"
+#include "diagnose/link_diagnostics.h"
+#include "diagnose/traffic_monitor.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/resource_path.h"
+#include "platform/ui/ui_runtime.h"
 #include "sim/drive_sim.h"
 #include "state/link_flags.h"
+#include "state/window_handles.h"
 #include "support/libmodbus_peer.h"
 #include "support/listed_ports.h"
-#include "support/qt_app.h"
+#include "support/ui_app.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +64,36 @@ void OurRead(benchmark::State& state) {
     OurPort port;
     if (!port.open()) return state.SkipWithError("port did not open");
     for (auto _ : state)
-        if (MB_Read(kDriveSlave, kReadStart, kReadCount) != kMbOk) return state.SkipWithError("read failed");
+        if (MB_Read(kDriveSlave, kReadStart, kReadCount) != kMbOk)
+            return state.SkipWithError("read failed");
+}
+
+void readWithTheLog(benchmark::State& state) {
+    OurPort port;
+    if (!port.open()) return state.SkipWithError("port did not open");
+    TheFrameLog().install();
+    for (auto _ : state)
+        if (MB_Read(kDriveSlave, kReadStart, kReadCount) != kMbOk) {
+            TheFrameLog().uninstall();
+            return state.SkipWithError("read failed");
+        }
+    TheFrameLog().uninstall();
+}
+
+void OurReadMonitorClosed(benchmark::State& state) {
+    readWithTheLog(state);
+}
+
+void OurReadMonitorOpen(benchmark::State& state) {
+    SetResourceFolder(MORVEX_BINARY_DIR);
+    if (PanelHandle <= 0 &&
+        LoadMainWindow((std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir").c_str()) != 0)
+        return state.SkipWithError("main window did not load");
+    DisplayPanel(PanelHandle);
+    OpenTrafficMonitor(MenuBarHandle, 0, nullptr, PanelHandle);
+    if (TrafficMonitorPanel() <= 0) return state.SkipWithError("monitor did not open");
+    readWithTheLog(state);
+    CloseTrafficMonitor();
 }
 
 void LibmodbusRead(benchmark::State& state) {
@@ -99,6 +139,8 @@ void LibmodbusWrite(benchmark::State& state) {
 
 BENCHMARK(OurRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(LibmodbusRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurReadMonitorClosed)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurReadMonitorOpen)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurWrite)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurWriteWithoutPause)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(LibmodbusWrite)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -121,15 +163,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printRatio(const char* what, const std::string& ours, const std::string& theirs) const {
+    void printRatio(const char* what, const std::string& ours, const std::string& theirs,
+                    const char* oursName = "ours", const char* theirName = "libmodbus") const {
         const auto a = m_micros.find(ours);
         const auto b = m_micros.find(theirs);
         if (a == m_micros.end() || b == m_micros.end()) {
             std::printf("%-34s not measured\n", what);
             return;
         }
-        std::printf("%-34s ours %9.1f us  libmodbus %9.1f us  ours/libmodbus %6.2f\n", what,
-                    a->second, b->second, a->second / b->second);
+        std::printf("%-34s %s %9.1f us  %s %9.1f us  %s/%s %6.3f\n", what, oursName, a->second,
+                    theirName, b->second, oursName, theirName, a->second / b->second);
     }
 
 private:
@@ -140,7 +183,7 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    EnsureCoreApplication();
+    EnsureUserInterface(); // the monitor variant needs the window system (offscreen will do)
     if (drive().start().empty()) {
         std::fprintf(stderr, "drive did not start: %s\n", drive().errorText().c_str());
         return 1;
@@ -152,6 +195,12 @@ int main(int argc, char** argv) {
     reporter.printRatio("write 1 register:", "OurWrite", "LibmodbusWrite");
     reporter.printRatio("write 1 register, no 0.01 s pause:", "OurWriteWithoutPause",
                         "LibmodbusWrite");
+    reporter.printRatio("read, monitor closed / no log:", "OurReadMonitorClosed", "OurRead",
+                        "closed", "no log");
+    reporter.printRatio("read, monitor open / no log:", "OurReadMonitorOpen", "OurRead", "open",
+                        "no log");
+    reporter.printRatio("read, monitor open / closed:", "OurReadMonitorOpen",
+                        "OurReadMonitorClosed", "open", "closed");
     drive().stop();
     benchmark::Shutdown();
     return 0;

@@ -38,7 +38,13 @@ const MessageText& commErrorText(int code) {
     }
 }
 
+PortLossHandler portLossHandler = nullptr;
+
 } // namespace
+
+void SetPortLossHandler(PortLossHandler handler) {
+    portLossHandler = handler;
+}
 
 std::string CommErrorMessage(int code) {
     if (IsExceptionResult(code)) return refusedMessage(ExceptionCodeOf(code));
@@ -56,6 +62,7 @@ void CloseLink() {
 }
 
 void ReportCommError(int code) {
+    if (portLossHandler && portLossHandler(code)) return;
     // Dropped before the message: the message box runs an event loop in which operations queued
     // behind the failed one (a hold-to-run stop) start, and they must find no drive.
     DriverLinked = 0;

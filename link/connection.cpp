@@ -11,6 +11,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -44,6 +45,7 @@ bool knownDevice(int code) {
 
 // Identifies the drive and reads its parameter block; leaves DriverLinked as it ends.
 void identifyAndRead() {
+    const OperationScope tag(OperationKind::Connect);
     LastResult = MB_Read(kDriveSlave, 0, 2);
     if (LastResult != 0) {
         ReportCommError(LastResult);

@@ -122,4 +122,103 @@ inline constexpr MessageText kNoDifferences{"Keine Unterschiede zu übertragen."
 inline constexpr MessageText kExportSaveDialog{"Parameter als CSV exportieren",
                                                "Export parameters as CSV"};
 
+// Link diagnostics: the traffic monitor, the link statistics, finding the drive, the link that
+// heals itself after a replug, the trace file.
+namespace diag {
+inline constexpr MessageText kColumnTime{"Zeit (ms)", "Time (ms)"};
+inline constexpr MessageText kColumnDirection{"Richtung", "Direction"};
+inline constexpr MessageText kColumnBytes{"Bytes", "Bytes"};
+inline constexpr MessageText kColumnMeaning{"Bedeutung", "Meaning"};
+inline constexpr MessageText kColumnOperation{"Vorgang", "Operation"};
+inline constexpr MessageText kSent{"gesendet", "sent"};
+inline constexpr MessageText kReceived{"empfangen", "received"};
+// %1 first register, %2 last register, %3 count.
+inline constexpr MessageText kReadRequest{"Lesen R%1..R%2 (%3 Register)",
+                                          "read R%1..R%2 (%3 registers)"};
+// %1 register, %2 value.
+inline constexpr MessageText kWriteRequest{"Schreiben R%1 = %2", "write R%1 = %2"};
+inline constexpr MessageText kReadAnswer{"Werte R%1..: %2", "values R%1..: %2"};
+inline constexpr MessageText kWriteEcho{"Echo R%1 = %2", "echo R%1 = %2"};
+// %1 exception code, %2 its meaning.
+inline constexpr MessageText kException{"Ausnahme %1: %2", "exception %1: %2"};
+inline constexpr MessageText kTimeout{"Zeitüberschreitung: keine Antwort", "time-out: no answer"};
+// %1 bytes received, %2 bytes expected.
+inline constexpr MessageText kShortAnswer{"Antwort zu kurz: %1 von %2 Bytes",
+                                          "short answer: %1 of %2 bytes"};
+inline constexpr MessageText kWrongSlave{"Antwort von falschem Teilnehmer %1",
+                                         "answer from wrong slave %1"};
+inline constexpr MessageText kCrcError{"CRC-Fehler", "CRC error"};
+inline constexpr MessageText kEchoDiffers{"Echo weicht ab: R%1 = %2", "echo differs: R%1 = %2"};
+inline constexpr MessageText kPortError{"Schnittstellenfehler beim Lesen",
+                                        "port error while reading"};
+inline constexpr MessageText kUnknownFrame{"unbekannter Frame", "unknown frame"};
+inline constexpr MessageText kOperationNames[] = {
+    {"", ""},
+    {"Verbinden", "connect"},
+    {"Statusabfrage", "status poll"},
+    {"Bearbeiten R%1", "edit of R%1"},
+    {"Parameter lesen", "parameter read-back"},
+    {"Download", "download"},
+    {"Antriebsbefehl", "drive command"},
+    {"Aufzeichnung", "recording"},
+    {"Bewegung", "motion"},
+    {"Stromsprungtest", "step test"},
+    {"Antrieb suchen", "finding the drive"},
+    {"Wiederverbinden", "reconnect"},
+};
+// The status bar: %1 state, %2 port, %3 baud rate, %4 requests, %5 time-outs, %6 CRC errors,
+// %7 exceptions, %8 round trips.
+inline constexpr MessageText kStatusFields{
+    "%1 | %2, %3 Bit/s | Anfragen %4 | Zeitüberschreitungen %5 | CRC-Fehler %6 | Ausnahmen %7 | "
+    "Antwortzeit %8",
+    "%1 | %2, %3 bit/s | requests %4 | time-outs %5 | CRC errors %6 | exceptions %7 | "
+    "round trip %8"};
+// %1 last, %2 median, %3 99th percentile.
+inline constexpr MessageText kRoundTrips{"%1 ms (Median %2, 99 %: %3)",
+                                         "%1 ms (median %2, 99 %: %3)"};
+inline constexpr MessageText kStateLinked{"Verbunden", "Linked"};
+inline constexpr MessageText kStateUnlinked{"Getrennt", "Not linked"};
+inline constexpr MessageText kStateSearching{"Antrieb wird gesucht", "Looking for the drive"};
+inline constexpr MessageText kNoPort{"kein Port", "no port"};
+// %1 suggested time-out, %2 99.9th percentile, %3 answers.
+inline constexpr MessageText kSuggestedTimeout{
+    "Vorgeschlagene Zeitüberschreitung: %1 ms (99,9 % von %3 Antworten: %2 ms)",
+    "Suggested time-out: %1 ms (99.9 % of %3 answers: %2 ms)"};
+inline constexpr MessageText kNoSuggestion{"Vorgeschlagene Zeitüberschreitung: –",
+                                           "Suggested time-out: –"};
+inline constexpr MessageText kExportTitle{"Datenverkehr exportieren", "Export traffic"};
+inline constexpr MessageText kTraceTitle{"Mitschnitt schreiben nach", "Write trace to"};
+inline constexpr MessageText kFileErrorTitle{"Fehler", "Error"};
+inline constexpr MessageText kCannotWrite{"Die Datei kann nicht geschrieben werden:",
+                                          "The file cannot be written:"};
+inline constexpr MessageText kTraceStarted{"Mitschnitt läuft: %1", "Trace running: %1"};
+inline constexpr MessageText kNoticeTitle{"Verbindung", "Connection"};
+inline constexpr MessageText kConnectionLost{"Verbindung unterbrochen – Antrieb wird gesucht",
+                                             "Connection lost – looking for the drive"};
+inline constexpr MessageText kRelinked{"Antrieb wieder verbunden (%1).",
+                                       "Drive linked again (%1)."};
+inline constexpr MessageText kRelinkedSame{
+    "Die Parameter im Antrieb stimmen mit der Anzeige überein.",
+    "The drive's parameters match the pages."};
+// %1 list of registers "R12: 100 → 120".
+inline constexpr MessageText kRelinkedDiffers{
+    "Die Parameter im Antrieb weichen von der Anzeige ab (nicht übernommen): %1",
+    "The drive's parameters differ from the pages (not taken over): %1"};
+inline constexpr MessageText kRecordingStopped{
+    "Die Aufzeichnung wurde beendet: die Verbindung war unterbrochen.",
+    "The recording was stopped: the connection was lost."};
+inline constexpr MessageText kFinderDisconnectFirst{"Bitte zuerst die Verbindung trennen.",
+                                                    "Please switch the connection off first."};
+// %1 port, %2 baud rate.
+inline constexpr MessageText kFinderTrying{"%1 mit %2 Bit/s", "%1 at %2 bit/s"};
+// %1 port, %2 baud rate, %3 device code, %4 version.
+inline constexpr MessageText kFinderAnswered{"%1, %2 Bit/s: Gerätecode %3, Version %4",
+                                             "%1, %2 bit/s: device code %3, version %4"};
+inline constexpr MessageText kFinderUnknownCode{" (unbekannter Gerätecode)",
+                                                " (unknown device code)"};
+inline constexpr MessageText kFinderNothing{"Kein Antrieb hat geantwortet.", "No drive answered."};
+inline constexpr MessageText kFinderCancelled{"Suche abgebrochen.", "Search cancelled."};
+inline constexpr MessageText kFinderSelected{"Ausgewählt: %1", "Selected: %1"};
+} // namespace diag
+
 } // namespace texts

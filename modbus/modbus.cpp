@@ -1,5 +1,7 @@
 #include "modbus/modbus.h"
 
+#include "modbus/frame_tap.h"
+
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "state/link_flags.h"
@@ -34,6 +36,7 @@ void sendRequest() {
     }
     trace("tx", TXBuffer.data(), kRequestLength);
     ComWrt(ComPort, TXBuffer.data(), kRequestLength);
+    TapFrame(FrameDirection::Sent, TXBuffer);
 }
 
 // Whether registers start..start+count-1 exist in MB_Data and their answer fits RXBuffer.
@@ -63,6 +66,11 @@ int receive(int expected) {
 
 int finish(int result, int expected) {
     DrainBeforeNextRequest = result != kMbOk || ResponseLen != expected;
+    if (frame_tap::observer) {
+        const int stored = std::clamp(ResponseLen, 0, kRxBufferSize);
+        TapFrame(FrameDirection::Received, std::span<const uint8_t>(RXBuffer.data(), stored),
+                 TXBuffer, result, ResponseLen < 0 ? ResponseLen : 0);
+    }
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -38,6 +39,7 @@ int mainValue(int control) {
 
 // Writes the channel selection and T; the echoes are not looked at. Returns T.
 int writeSelection() {
+    const OperationScope tag(OperationKind::Recording);
     const int sampleTime = mainValue(PANEL_SAMPLE_TIME);
     MB_WriteSigle(kDriveSlave, kChannelARegister, mainValue(PANEL_CHANNEL_A) & 0xFFFF);
     MB_WriteSigle(kDriveSlave, kChannelBRegister, mainValue(PANEL_CHANNEL_B) & 0xFFFF);
@@ -92,6 +94,7 @@ void drawChannels(int sampleTime) {
 // is free during both waits and taken again without waiting: whatever ran inside a wait has
 // ended before it returns. The run switch is consulted after every cycle, complete or not.
 Cycle runCycle(int sampleTime) {
+    const OperationScope tag(OperationKind::Recording);
     const int pauseMs = mainValue(PANEL_ACQ_PAUSE);
     RetakeBusAfterOwnWait();
     MB_WriteSigle(kDriveSlave, kAcqControl, 1);

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/window_handles.h"
 
 #include <chrono>
@@ -80,6 +81,7 @@ std::optional<RegisterWrite> chooseWrite(int control, int event) {
 }
 
 int send(const RegisterWrite& write) {
+    const OperationScope tag(OperationKind::Motion);
     if (write.reg == kMotionCommand) motionActive = write.value != kStop;
     return MB_WriteSigle(kDriveSlave, write.reg, write.value);
 }
@@ -151,7 +153,11 @@ int ClearPulCntCB(int panel, int control, int event, void* callbackData, int eve
     if (event != EVENT_COMMIT) return 0;
     RunDriveOperation(
         [=] { ClearPulCntCB(panel, control, event, callbackData, eventData1, eventData2); },
-        [] { return MB_WriteSigle(kDriveSlave, kClearCounterRegister, 1); }, Report::AfterRelease);
+        [] {
+            const OperationScope tag(OperationKind::Motion);
+            return MB_WriteSigle(kDriveSlave, kClearCounterRegister, 1);
+        },
+        Report::AfterRelease);
     return 0;
 }
 

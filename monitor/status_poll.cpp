@@ -7,6 +7,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -35,6 +36,7 @@ void showStatusLeds() {
 }
 
 int readLiveBlock() {
+    const OperationScope tag(OperationKind::StatusPoll);
     LastResult = MB_Read(kDriveSlave, kLiveStart, kLiveCount);
     return LastResult;
 }

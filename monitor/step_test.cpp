@@ -9,6 +9,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -79,6 +80,7 @@ void drawStepPlot() {
 // The test with the bus held: settings, start, polls, samples and plot. Returns 0, or the
 // failed read's result (LastResult); a drive that never finishes ends silently, graph untouched.
 int runStepTest() {
+    const OperationScope tag(OperationKind::StepTest);
     startDriveTest();
     setStartButtonDimmed(1);
     const PollOutcome outcome = pollUntilDone();

@@ -8,6 +8,7 @@
 #include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 
 namespace {
@@ -34,6 +35,7 @@ void showPopup(const MessagePair& popup) {
 
 // Reads registers 1..90 after a reset and shows them. Returns the read's result.
 int rereadParameters() {
+    const OperationScope tag(OperationKind::Refresh);
     LastResult = MB_Read(kDriveSlave, 1, 90);
     if (LastResult == 0) UpdateParameterDisplay();
     return LastResult;
@@ -41,6 +43,7 @@ int rereadParameters() {
 
 // The command with the bus held. Only the reset's reload is reported (before the release).
 int command(const DriveCommand& c) {
+    const OperationScope tag(OperationKind::DriveCommand);
     MB_WriteSigle(kDriveSlave, c.reg, 1); // not examined: the read-back tells
     DelayWithEventProcessing(kCommandWait);
     if (QuitRequested()) return 0; // the program is ending: nothing more is sent

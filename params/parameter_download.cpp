@@ -8,6 +8,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -36,6 +37,7 @@ void closeProgress() {
 // Writes the registers in order; stops at the first failed write, which is not a link failure.
 // Returns how many registers from 0 on were handled (written, or skipped as commands).
 int writeRegisters(const FileRegisters& entries) {
+    const OperationScope tag(OperationKind::Download);
     for (int i = 0; i < kFileRegisterCount; ++i) {
         if (IsCommandRegister(i)) continue;
         if (MB_WriteSigle(kDriveSlave, i, entries[i] & 0xFFFF) != 0) {

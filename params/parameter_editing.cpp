@@ -8,6 +8,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 
 #include <array>
@@ -151,6 +152,7 @@ int writeAll(const EditWrites& plan) {
 
 // The writes of the commit and, on pages 1..5, the read-back, with the bus held.
 int edit(const PageEditor& editor, const Commit& commit, const EditTarget& target) {
+    const OperationScope tag(OperationKind::EditRegister, target.reg);
     int result = writeAll(compose(commit.panel, commit.ctrl, target));
     if (result == 0 && editor.readBack) {
         result = MB_Read(kDriveSlave, target.reg, 1);

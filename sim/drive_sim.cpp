@@ -7,6 +7,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace sim {
@@ -37,6 +38,31 @@ bool writeAll(int fd, const uint8_t* bytes, size_t count) {
 
 } // namespace
 
+long BaudOfSpeed(unsigned speed) {
+    switch (speed) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    default:
+        return 0;
+    }
+}
+
 DriveSim::DriveSim(DriveSimOptions options)
     : m_options(std::move(options)), m_model(m_options.model, SimClock::now()),
       m_assembler(kFrameGap) {
@@ -48,9 +74,13 @@ DriveSim::~DriveSim() {
 }
 
 std::string DriveSim::start() {
+    return startOn({});
+}
+
+std::string DriveSim::startOn(const std::string& avoid) {
     if (running()) return devicePath();
     std::lock_guard lock(m_mutex);
-    if (!m_pty.open()) {
+    if (!m_pty.openAvoiding(avoid)) {
         m_error = m_pty.errorText();
         return {};
     }
@@ -78,6 +108,25 @@ void DriveSim::stop() {
     ::close(m_wakeFd);
     m_wakeFd = -1;
     m_pty.close();
+}
+
+void DriveSim::unplug() {
+    if (!running()) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_unpluggedPath = m_pty.slavePath();
+        if (!m_options.linkPath.empty()) ::unlink(m_options.linkPath.c_str());
+    }
+    stop();
+}
+
+std::string DriveSim::replug() {
+    std::string avoid;
+    {
+        std::lock_guard lock(m_mutex);
+        avoid = m_unpluggedPath;
+    }
+    return startOn(avoid);
 }
 
 std::string DriveSim::devicePath() const {
@@ -141,6 +190,19 @@ void DriveSim::serve() {
     }
 }
 
+bool DriveSim::lineSpeedFits() {
+    long wanted = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        wanted = m_options.lineBaud;
+    }
+    if (wanted <= 0) return true;
+    // The master side reports the line settings its user gave the slave side.
+    termios tio{};
+    if (tcgetattr(m_pty.masterFd(), &tio) != 0) return false;
+    return BaudOfSpeed(cfgetospeed(&tio)) == wanted;
+}
+
 bool DriveSim::waitForInput(SimClock::time_point now) {
     const auto deadline = m_assembler.silenceDeadline().value_or(now + kIdlePoll);
     std::array<pollfd, 2> fds{{{m_pty.masterFd(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
@@ -153,6 +215,7 @@ bool DriveSim::waitForInput(SimClock::time_point now) {
 void DriveSim::readInput() {
     std::array<uint8_t, 512> buffer{};
     const ssize_t n = ::read(m_pty.masterFd(), buffer.data(), buffer.size());
+    if (n > 0 && !lineSpeedFits()) return; // at the wrong speed the bytes are noise
     if (n > 0) m_assembler.feed({buffer.data(), static_cast<size_t>(n)}, SimClock::now());
 }
 

@@ -22,6 +22,9 @@ struct DriveSimOptions {
     DriveModelSettings model;
     long baudRate = 0;    // answers paced at 10 bits per byte at this rate; 0: no pacing
     std::string linkPath; // if set, a symlink to the device is made here while the drive runs
+    // If set, the drive understands only requests sent at this line speed (the port's setting
+    // on the pseudo-terminal); others are noise to it, as on a real line, and get no answer.
+    long lineBaud = 0;
     FaultPlan faults;
 };
 
@@ -30,6 +33,9 @@ struct ReceivedFrame {
     std::vector<uint8_t> bytes;
     SimClock::time_point arrival;
 };
+
+// Bit/s of a termios speed constant (B9600, ...); 0 for one it does not know.
+long BaudOfSpeed(unsigned speed);
 
 class DriveSim {
 public:
@@ -44,6 +50,13 @@ public:
     // Stops serving, joins the thread, removes the symlink and closes the terminal.
     void stop();
     bool running() const { return m_thread.joinable(); }
+
+    // A pulled USB adapter: the symlink goes first, then the terminal closes, so the port's
+    // user sees a hang-up and the device is gone. The drive keeps its registers.
+    void unplug();
+    // Plugged back: a new terminal on another device path (the symlink, if any, moves to it),
+    // served again. Returns the new path, or an empty string with errorText() set.
+    std::string replug();
 
     std::string devicePath() const;
     std::string errorText() const;
@@ -68,6 +81,8 @@ private:
     void transmit(const OutgoingAnswer& answer);
     bool sleepUntil(SimClock::time_point deadline);
     bool makeLink();
+    bool lineSpeedFits();
+    std::string startOn(const std::string& avoid);
 
     mutable std::mutex m_mutex; // guards the model, the faults, the log and the baud rate
     DriveSimOptions m_options;
@@ -78,6 +93,7 @@ private:
     PseudoTerminal m_pty;
     std::string m_error;
     int m_wakeFd = -1;
+    std::string m_unpluggedPath; // the device path before the last unplug
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };

@@ -14,11 +14,14 @@ int main(int argc, char** argv) {
         std::fputc('\n', stderr);
         return error == sim::SimUsage() ? 0 : 2;
     }
-    // Block the stop signals before the serving thread starts, so only sigwait sees them.
+    // Block the stop, unplug and replug signals before the serving thread starts, so only sigwait
+    // sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1); // unplug
+    sigaddset(&stopSignals, SIGUSR2); // replug
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     sim::DriveSim drive(*options);
@@ -29,8 +32,20 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    for (int signal = 0; sigwait(&stopSignals, &signal) == 0;) {
+        if (signal == SIGUSR1) {
+            drive.unplug();
+        } else if (signal == SIGUSR2 && !drive.running()) {
+            const std::string again = drive.replug();
+            if (again.empty())
+                std::fprintf(stderr, "drive-sim: %s\n", drive.errorText().c_str());
+            else
+                std::printf("%s\n", again.c_str());
+            std::fflush(stdout);
+        } else if (signal == SIGINT || signal == SIGTERM) {
+            break;
+        }
+    }
     drive.stop();
     return 0;
 }

@@ -29,6 +29,24 @@ PseudoTerminal::~PseudoTerminal() {
 
 bool PseudoTerminal::open() {
     close();
+    return openPair();
+}
+
+bool PseudoTerminal::openAvoiding(const std::string& avoid) {
+    close();
+    if (!openPair()) return false;
+    if (m_slavePath != avoid) return true;
+    // The freed number came back: take the next one while this pair still holds it.
+    const int heldMaster = m_master;
+    const int heldSlave = m_slave;
+    m_master = m_slave = -1;
+    const bool opened = openPair();
+    ::close(heldSlave);
+    ::close(heldMaster);
+    return opened;
+}
+
+bool PseudoTerminal::openPair() {
     m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0) return fail("posix_openpt");
     if (grantpt(m_master) != 0) return fail("grantpt");

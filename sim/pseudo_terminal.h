@@ -17,6 +17,8 @@ public:
     // Creates the pair (posix_openpt, grantpt, unlockpt) with both sides raw, no echo. Returns
     // false, with errorText() set, when the system refuses.
     bool open();
+    // As open(), but never on the device path `avoid` (a replugged adapter gets a new name).
+    bool openAvoiding(const std::string& avoid);
     void close();
     bool isOpen() const { return m_master >= 0; }
 
@@ -25,6 +27,7 @@ public:
     const std::string& errorText() const { return m_error; }
 
 private:
+    bool openPair();
     bool fail(const char* what);
 
     int m_master = -1;

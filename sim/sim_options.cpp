@@ -32,6 +32,7 @@ const std::map<std::string, Setter>& setters() {
         {"--device-code", numeric(0, 65535, [](auto& o, long v) { o.model.deviceCode = v; })},
         {"--version", numeric(0, 65535, [](auto& o, long v) { o.model.version = v; })},
         {"--baud", numeric(0, 4000000, [](auto& o, long v) { o.baudRate = v; })},
+        {"--line-baud", numeric(0, 4000000, [](auto& o, long v) { o.lineBaud = v; })},
         {"--command-delay-ms",
          numeric(0, 60000, [](auto& o, long v) { o.model.commandDelay = milliseconds(v); })},
         {"--step-delay-ms",
@@ -62,11 +63,14 @@ const std::map<std::string, Setter>& setters() {
 std::string SimUsage() {
     return "Usage: drive-sim [options]\n"
            "A simulated drive (Modbus RTU slave 1) on a pseudo-terminal. Prints the device path\n"
-           "and serves until SIGINT or SIGTERM.\n"
+           "and serves until SIGINT or SIGTERM. SIGUSR1 unplugs it (the link and the device go\n"
+           "away), SIGUSR2 plugs it back on a new device path, which it prints.\n"
            "  --device-code N       register 0 (default 2049)\n"
            "  --version N           register 1, version x10 (default 100)\n"
            "  --baud N              pace answers at N baud, 10 bits a byte (default: no pacing)\n"
-           "  --link PATH           make a symlink to the device at PATH\n"
+           "  --link PATH           make a symlink to the device at PATH (it moves on a replug,\n"
+           "                        like a /dev/serial/by-id name)\n"
+           "  --line-baud N         understand only requests sent at N baud (the port setting)\n"
            "  --command-delay-ms N  store and factory reset finish after N ms (default 1000)\n"
            "  --step-delay-ms N     the step test finishes after N ms (default 400)\n"
            "  --fault NAME          silence, wrong-slave, bad-crc, short, differing-echo, late,\n"

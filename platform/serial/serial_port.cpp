@@ -1,4 +1,5 @@
 #include "platform/serial/serial_port.h"
+#include "platform/serial/line_state.h"
 #include "platform/serial/serial_testing.h"
 
 #include <QCoreApplication>
@@ -376,4 +377,13 @@ std::string GetRS232ErrorString(int errorCode) {
     default:
         return "Unknown serial error " + std::to_string(errorCode);
     }
+}
+
+bool ComDeviceGone(int port) {
+    const QSerialPort* sp = portFor(port);
+    if (!sp) return false;
+    if (!sp->isOpen()) return true; // closed by the layer after a hang-up or an I/O error
+    const auto& devices = ComPortDevices();
+    if (port < 1 || port > static_cast<int>(devices.size())) return false;
+    return !QFileInfo::exists(QString::fromStdString(devices[static_cast<size_t>(port - 1)]));
 }

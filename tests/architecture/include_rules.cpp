@@ -37,6 +37,11 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         t["app"] = join(t["params"], {"params", "link", "monitor", "safety", "captures"});
         t["cli"] = {"safety", "params",          "link",           "modbus",
                     "state",  "platform/serial", "platform/events"};
+        t["platform/diag_ui"] = {"platform/ui", "platform/events"};
+        t["diagnostics"] = {"modbus", "state"};
+        t["diagnose"] =
+            join(t["params"], {"params", "link", "monitor", "diagnostics", "platform/diag_ui"});
+        t["app"].insert("diagnose");
         t["tools/lwl-check"] = {"localization", "platform/ui"};
         t["sim"] = {};
         return t;

@@ -101,12 +101,15 @@ const std::set<std::string>& ControlCallbackNames() {
         "ParaSet_CB2", "ParaSet_CB3", "ParaSet_CB4", "ParaSet_CB5", "ParaSet_CB6", "iStepTest_CB",
         "MotionTestCB", "ClearPulCntCB", "PortSelectorCB",
         // the parameter-safety windows
-        "BackupsWindowCB", "CompareWindowCB"};
+        "BackupsWindowCB", "CompareWindowCB",
+        // The diagnostics windows.
+        "MonitorControlCB", "MonitorTimerCB", "FinderControlCB"};
     return names;
 }
 
 const std::set<std::string>& PanelCallbackNames() {
-    static const std::set<std::string> names{"panelCB", "BackupsPanelCB", "ComparePanelCB"};
+    static const std::set<std::string> names{"panelCB", "BackupsPanelCB", "ComparePanelCB",
+                                             "MonitorPanelCB", "FinderPanelCB"};
     return names;
 }
 
@@ -115,6 +118,7 @@ const std::set<std::string>& MenuCallbackNames() {
         "SetLanguageEN",          "SetLanguageDE",     "Openwebsite",
         "ShowBackupsWindow",      "ShowCompareWindow", "ExportParametersCsv",
         "ToggleAutomaticBackups", "SaveCapture_CB",    "LoadCapture_CB",
-        "ClearOverlays_CB",       "CreateReport_CB"};
+        "ClearOverlays_CB",       "CreateReport_CB",   "OpenTrafficMonitor",
+        "OpenDriveFinder",        "StartTraceFile"};
     return names;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
+#include "state/diagnose_ids.h"
 #include "state/link_flags.h"
 #include "state/safety_ids.h"
 #include "state/window_handles.h"
@@ -45,7 +46,7 @@ protected:
         ASSERT_GT(MenuBarHandle, 0) << GetLastLoadError();
         m_progress = LoadPanel(0, kLayout.c_str(), PROGRESS);
         ASSERT_GT(m_progress, 0) << GetLastLoadError();
-        for (int resource : {BACKUPS, COMPARE}) {
+        for (int resource : {BACKUPS, COMPARE, DIAG, FINDER}) {
             m_safety.push_back(LoadPanel(0, kLayout.c_str(), resource));
             ASSERT_GT(m_safety.back(), 0) << GetLastLoadError();
         }
@@ -72,7 +73,7 @@ protected:
     }
 
     int m_progress = 0;
-    std::vector<int> m_safety; // the backups and compare windows
+    std::vector<int> m_safety; // the backups, compare, traffic monitor and finder windows
 };
 
 TEST_F(ShippedLangFilesTest, BothFilesFitTheLayout) {

@@ -1,0 +1,28 @@
+// The link that heals itself: when the port's device goes away under a linked drive (a pulled
+// USB adapter), one non-modal notice replaces the failure message; the port is closed, the
+// register image and the pages stay as they are, and the serial devices are watched. A device
+// that appears and whose drive answers registers 0..1 with the same device code is opened, its
+// parameter block read and compared with the image (differences are reported, never written
+// either way), and status polling resumes. Turning the connect switch off ends the search.
+// A failure while the device is still there takes the ordinary path (one message, link down).
+#pragma once
+
+#include <vector>
+
+// Turns the healing on or off (the program turns it on at start-up).
+void EnableLinkHealing(bool on);
+// True while the drive is being looked for.
+bool LinkHealing();
+// Ends the search (also when the connect switch is found off).
+void CancelLinkHealing();
+// One look at the serial devices now; the watch does this every half second while searching.
+void ScanForLostDrive();
+
+// What the last relink found.
+struct RelinkReport {
+    int relinks = 0;               // drives linked again since start
+    int port = 0;                  // the port of the last one
+    std::vector<int> differing;    // parameter registers whose drive value differs from the image
+    bool recordingStopped = false; // a recording ran when the link was lost
+};
+const RelinkReport& LastRelink();

@@ -1,0 +1,4 @@
+#include "state/operation_tag.h"
+
+OperationTag CurrentOperation;
+unsigned OperationRuns = 0;
