@@ -65,6 +65,8 @@ const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"panelCB", panelCB},
     {"BackupsPanelCB", BackupsPanelCB},
     {"ComparePanelCB", ComparePanelCB},
+    {"MonitorPanelCB", MonitorPanelCB},
+    {"FinderPanelCB", FinderPanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
@@ -79,14 +81,9 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"LoadCapture_CB", LoadCapture_CB},
     {"ClearOverlays_CB", ClearOverlays_CB},
     {"CreateReport_CB", CreateReport_CB},
-    {"MonitorPanelCB", MonitorPanelCB},
-    {"FinderPanelCB", FinderPanelCB},
-};
-
-const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
-    {"SetLanguageEN", SetLanguageEN},     {"SetLanguageDE", SetLanguageDE},
-    {"Openwebsite", Openwebsite},         {"OpenTrafficMonitor", OpenTrafficMonitor},
-    {"OpenDriveFinder", OpenDriveFinder}, {"StartTraceFile", StartTraceFile},
+    {"OpenTrafficMonitor", OpenTrafficMonitor},
+    {"OpenDriveFinder", OpenDriveFinder},
+    {"StartTraceFile", StartTraceFile},
 };
 
 } // namespace

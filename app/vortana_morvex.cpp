@@ -10,10 +10,12 @@
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "monitor/capture_tools.h"
+#include "monitor/commissioning_report.h"
 #include "monitor/motion_test.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
+#include "safety/backup_guard.h"
 #include "safety/safety_menu.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
@@ -67,6 +69,7 @@ int RunVortanaMorvex(int argc, char** argv) {
     RestoreSession();
     StartPortSelectorWatch();
     StartParameterSafety();
+    SessionBackupLines = BackupsTakenThisSession; // the report lists them
     DisplayPanel(PanelHandle);
     StartLinkDiagnostics(tracePath);
     RunUserInterface();

@@ -17,6 +17,14 @@ namespace {
 constexpr auto kBackupsKey = "backups/automatic";
 
 bool backedUpThisLink = false;
+std::vector<std::string> sessionBackups;
+
+std::string sessionLine(const BackupInfo& info, const QString& file) {
+    QString what = ReasonName(info.reason);
+    if (info.reason == BackupReason::Edit) what += QStringLiteral(" R%1").arg(info.reg);
+    if (info.reason == BackupReason::Download && !info.file.isEmpty()) what += u' ' + info.file;
+    return QStringLiteral("%1  %2  %3").arg(info.time, what, file).toStdString();
+}
 
 QSettings settings() {
     return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -72,13 +80,16 @@ bool BackUpBeforeChange(const PlannedChange& change) {
     if (change.kind == ChangeKind::Edit && backedUpThisLink) return true;
     FileRegisters set{};
     std::copy_n(MB_Data.begin(), kFileRegisterCount, set.begin());
-    const QString why = StoreBackup(set, infoFor(change));
+    const BackupInfo info = infoFor(change);
+    QString file;
+    const QString why = StoreBackup(set, info, &file);
     if (!why.isEmpty()) {
         const std::string text = std::string(Tr(texts::kBackupFailed)) + "\n" + why.toStdString();
         MessagePopup(Tr(texts::kBackupTitle), text.c_str());
         return false;
     }
     backedUpThisLink = true;
+    sessionBackups.push_back(sessionLine(info, file));
     return true;
 }
 
@@ -92,4 +103,9 @@ void NoteNewLink() {
 
 void ResetBackupGuard() {
     backedUpThisLink = false;
+    sessionBackups.clear();
+}
+
+std::vector<std::string> BackupsTakenThisSession() {
+    return sessionBackups;
 }

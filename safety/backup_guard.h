@@ -6,6 +6,9 @@
 
 #include "params/change_guard.h"
 
+#include <string>
+#include <vector>
+
 // Whether automatic backups are on (a setting of the user, on unless switched off).
 bool AutomaticBackupsOn();
 void SetAutomaticBackups(bool on);
@@ -19,3 +22,5 @@ void InstallBackupGuard();
 void NoteNewLink();
 // Forgets that a backup was taken for the link in force (tests).
 void ResetBackupGuard();
+// One line per backup taken since start-up, oldest first: its time, what followed and its file.
+std::vector<std::string> BackupsTakenThisSession();

@@ -114,6 +114,8 @@ void GraphControl::buildCell() {
     m_readout = new QLabel(cell);
     m_readout->setObjectName(QStringLiteral("graphReadout"));
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long readout must not widen the graph's column and push the pages into scrolling.
+    m_readout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_info = new QLabel(cell);
     m_info->setObjectName(QStringLiteral("graphFigures"));
     m_info->setWordWrap(true);

@@ -118,7 +118,8 @@ void GraphWidget::createCursor() {
     m_cursorMarker->setVisible(false);
     m_cursor2Line = new QCPItemStraightLine(this);
     m_cursor2Line->setLayer(QLatin1String(kCursorLayer));
-    m_cursor2Line->setPen(QPen(kCursor2, 1.2, Qt::DashLine));
+    m_cursor2Line->setPen(QPen(kCursor2, 1.0, Qt::DashLine));
+    m_cursor2Line->setAntialiased(false); // a crisp line in its own colour wherever it falls
     m_cursor2Marker = new QCPItemTracer(this);
     m_cursor2Marker->setLayer(QLatin1String(kCursorLayer));
     m_cursor2Marker->setStyle(QCPItemTracer::tsSquare);

@@ -371,6 +371,7 @@ TEST_F(CaptureToolsTest, TwoCursorsAndAnOverlayOnTheWindow) {
     // The window as the user sees it, second cursor (pink, dashed) and overlay included.
     QWidget* window = GetPanelWidget(PanelHandle);
     window->resize(1280, 860);
+    window->show(); // laid out as on the screen
     QCoreApplication::processEvents();
     plot->replot(QCustomPlot::rpImmediateRefresh);
     const QImage shot = window->grab().toImage();

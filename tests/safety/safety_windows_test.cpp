@@ -153,6 +153,10 @@ TEST_F(SafetyTest, AFactoryResetTakesABackup) {
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].info.reason, BackupReason::FactoryReset);
     EXPECT_EQ(backupSet(backups[0]), before);
+    const std::vector<std::string> lines = BackupsTakenThisSession();
+    ASSERT_EQ(lines.size(), 1u) << "the report lists the session's backups";
+    EXPECT_NE(lines[0].find("factory-reset"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(backups[0].parameterFile.toStdString()), std::string::npos) << lines[0];
     ASSERT_FALSE(requests().empty());
     EXPECT_EQ(requests().front(), Write(91, 1));
 }
