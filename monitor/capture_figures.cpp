@@ -1,6 +1,6 @@
 #include "monitor/capture_figures.h"
 
-#include "monitor/capture_texts.h"
+#include "localization/capture_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "monitor/capture_keeper.h"
 
 #include "captures/capture_history.h"
-#include "monitor/capture_texts.h"
+#include "localization/capture_texts.h"
 #include "monitor/capture_tools.h"
 #include "monitor/graph_state.h"
 #include "platform/ui/ui_runtime.h"

@@ -1,9 +1,9 @@
 #include "monitor/commissioning_report.h"
 
 #include "captures/capture_history.h"
+#include "localization/capture_texts.h"
 #include "monitor/capture_figures.h"
 #include "monitor/capture_keeper.h"
-#include "monitor/capture_texts.h"
 #include "params/page_fields.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/graph_tools.h"
