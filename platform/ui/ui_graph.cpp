@@ -1,5 +1,6 @@
 // The graph functions: plots, axis scaling and ranges, cursor 1 and legend names.
 #include "platform/ui/control_graph.h"
+#include "platform/ui/graph_lookup.h"
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
 
@@ -8,14 +9,6 @@
 using namespace ui;
 
 namespace {
-
-template <typename Action> int withGraph(int panel, int ctrl, Action action) {
-    Control* control = nullptr;
-    const int error = findControl(panel, ctrl, &control);
-    if (error != UIE_NO_ERROR) return error;
-    if (control->kind() != CtrlKind::Graph) return UIE_BAD_CONTROL;
-    return action(static_cast<GraphControl*>(control));
-}
 
 bool axisFromValue(int value, GraphAxis* axis) {
     switch (value) {

@@ -1,5 +1,6 @@
 // The graph's tools, overlays, image export, charts for documents and the PDF writer.
 #include "platform/ui/control_graph.h"
+#include "platform/ui/graph_lookup.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
@@ -18,14 +19,6 @@ using namespace ui;
 namespace {
 
 constexpr int kReportDpi = 96; // document units are screen pixels, as the HTML copy has them
-
-template <typename Action> int withGraph(int panel, int ctrl, Action action) {
-    Control* control = nullptr;
-    const int error = findControl(panel, ctrl, &control);
-    if (error != UIE_NO_ERROR) return error;
-    if (control->kind() != CtrlKind::Graph) return UIE_BAD_CONTROL;
-    return action(static_cast<GraphControl*>(control));
-}
 
 } // namespace
 
