@@ -7,12 +7,17 @@
 #include "state/control_ids.h"
 #include "state/window_handles.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 int g_watch = 0;
+std::string g_requested; // the port asked for on the command line
 // The device of each entry as the selector shows it (by port number - 1): the serial layer's
 // list may have been read anew since, with other numbers.
 std::vector<std::string> g_shown;
@@ -59,7 +64,28 @@ std::string SelectedPortDevice() {
 
 void FillPortSelector() {
     RefreshComPortDevices();
-    fillWith(ComPortInfos(), GetUserSetting(kLastPortSetting));
+    fillWith(ComPortInfos(), g_requested.empty() ? GetUserSetting(kLastPortSetting) : g_requested);
+}
+
+std::string PortOption(int argc, char** argv) {
+    constexpr std::string_view kOption = "--port";
+    for (int i = 1; argv && i < argc && argv[i]; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kOption && i + 1 < argc && argv[i + 1]) return argv[i + 1];
+        if (arg.starts_with(kOption) && arg.size() > kOption.size() && arg[kOption.size()] == '=')
+            return std::string(arg.substr(kOption.size() + 1));
+    }
+    return {};
+}
+
+void RequestPortDevice(const std::string& device) {
+    g_requested = device;
+    if (device.empty()) return;
+    RefreshComPortDevices();
+    if (ComPortNumberOf(device) > 0) return;
+    const QByteArray listed = qgetenv("VORTANA_MORVEX_PORTS");
+    qputenv("VORTANA_MORVEX_PORTS",
+            QByteArray::fromStdString(device) + (listed.isEmpty() ? QByteArray() : ":" + listed));
 }
 
 void RefreshPortSelector() {

@@ -22,6 +22,12 @@ int PreferredPortNumber(const std::string& lastDevice);
 // The device path of the entry chosen in the selector (as it was when the selector was filled),
 // or empty.
 std::string SelectedPortDevice();
+// The device given with "--port DEVICE" (or "--port=DEVICE") on the command line; empty when
+// none is.
+std::string PortOption(int argc, char** argv);
+// Makes device the port the selector preselects whatever the settings remember (and lists it,
+// as VORTANA_MORVEX_PORTS would, when the machine does not). Empty: the remembered port again.
+void RequestPortDevice(const std::string& device);
 // Watches for serial devices coming and going while the program runs (refreshing the selector).
 void StartPortSelectorWatch();
 void StopPortSelectorWatch();

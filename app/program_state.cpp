@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "app/port_selector.h"
 #include "bus/bus_rule.h"
 #include "monitor/capture_tools.h"
 #include "monitor/graph_state.h"
@@ -22,4 +23,5 @@ void ResetProgramState() {
     ResetMotionState();
     ClearQuitRequest();
     ResetParameterSafety();
+    RequestPortDevice({});
 }

@@ -64,8 +64,10 @@ int LoadMainWindow(const char* layoutFile) {
 int RunVortanaMorvex(int argc, char** argv) {
     ResetProgramState();
     const std::string tracePath = TraceOptionPath(argc, argv); // before Qt takes its options
+    const std::string port = PortOption(argc, argv);
     if (InitUserInterface(argc, argv) != 0) return -1;
     if (LoadMainWindow(kLayoutFile) != 0) return -1;
+    RequestPortDevice(port); // chosen whatever the settings remember
     RestoreSession();
     StartPortSelectorWatch();
     StartParameterSafety();

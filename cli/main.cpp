@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/exit_codes.h"
+#include "state/link_flags.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("morvex"));
+    LangEnglish = 1; // the command line speaks English, the reasons for a failed write too
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     QString error;

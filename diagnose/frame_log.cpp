@@ -65,27 +65,29 @@ void FrameLog::take(const TappedFrame& frame) {
         m_statistics.addAnswer(ClassifyAnswer(record.request, record.bytes, record.portError),
                                record.roundTripUs);
     }
-    if (m_trace) {
+    if (m_trace.isOpen()) {
         const std::string line = FrameCsvLine(record);
-        std::fputs(line.c_str(), m_trace);
-        std::fflush(m_trace);
+        const FileWriteResult written = m_trace.append(QByteArray::fromStdString(line));
+        if (!written.ok()) {
+            m_tracePath.clear();
+            if (m_traceFailed) m_traceFailed(written);
+        }
     }
 }
 
-bool FrameLog::startTrace(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
+FileWriteResult FrameLog::startTrace(const std::string& path) {
+    UserFileStream trace;
+    const FileWriteResult started =
+        trace.start(QString::fromStdString(path), QByteArray::fromStdString(FrameCsvHeader()));
+    if (!started.ok()) return started;
     stopTrace();
-    m_trace = file;
+    m_trace = std::move(trace);
     m_tracePath = path;
-    std::fputs(FrameCsvHeader().c_str(), m_trace);
-    std::fflush(m_trace);
-    return true;
+    return {};
 }
 
 void FrameLog::stopTrace() {
-    if (m_trace) std::fclose(m_trace);
-    m_trace = nullptr;
+    m_trace.close();
     m_tracePath.clear();
 }
 

@@ -4,9 +4,10 @@
 
 #include "diagnostics/frame_ring.h"
 #include "diagnostics/link_statistics.h"
+#include "platform/files/user_file_writer.h"
 
 #include <chrono>
-#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,17 @@ public:
     void clearFrames() { m_ring.clear(); }
     const LinkStatistics& statistics() const { return m_statistics; }
 
-    // Writes every frame from now on to path (CSV, flushed per frame), after a header line.
-    // Returns false when the file cannot be opened (the trace before, if any, goes on).
-    bool startTrace(const std::string& path);
+    // Writes every frame from now on to path (CSV, written through per frame, every write
+    // checked), after a header line. The file is made with its header by the user-file writer:
+    // when that fails, an old file stays whole and the trace before, if any, goes on.
+    FileWriteResult startTrace(const std::string& path);
     void stopTrace();
     const std::string& tracePath() const { return m_tracePath; }
+    // Called once when a write to the running trace fails; the trace then stops and the file
+    // keeps the lines written before.
+    void onTraceFailure(std::function<void(const FileWriteResult&)> handler) {
+        m_traceFailed = std::move(handler);
+    }
 
     // Takes a tapped frame (the observer's work; public for the tap's callback).
     void take(const struct TappedFrame& frame);
@@ -43,8 +50,9 @@ private:
     std::chrono::steady_clock::time_point m_linkStart;
     std::chrono::steady_clock::time_point m_lastSent;
     unsigned m_connectRun = 0; // the connect whose frames came last
-    std::FILE* m_trace = nullptr;
+    UserFileStream m_trace;
     std::string m_tracePath;
+    std::function<void(const FileWriteResult&)> m_traceFailed;
 };
 
 // The program's traffic log (made on first use).

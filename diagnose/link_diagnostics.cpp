@@ -6,9 +6,12 @@
 #include "diagnose/link_healer.h"
 #include "diagnose/link_status.h"
 #include "diagnose/traffic_monitor.h"
+#include "localization/file_write_text.h"
 #include "localization/message_texts.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/window_handles.h"
+
+#include <QTimer>
 
 #include <string_view>
 
@@ -23,19 +26,33 @@ std::string TraceOptionPath(int argc, char** argv) {
     return {};
 }
 
+namespace {
+
+void showCannotWrite(const FileWriteResult& written) {
+    const std::string text =
+        std::string(Tr(texts::diag::kCannotWrite)) + "\n" + FileWriteProblem(written);
+    MessagePopup(Tr(texts::diag::kFileErrorTitle), text.c_str());
+}
+
+} // namespace
+
 bool StartTrace(const std::string& path) {
-    if (TheFrameLog().startTrace(path)) {
+    const FileWriteResult started = TheFrameLog().startTrace(path);
+    if (started.ok()) {
         const std::string text = FillText(Tr(texts::diag::kTraceStarted), {path});
         SetPanelStatusText(PanelHandle, text.c_str(), 0);
         return true;
     }
-    const std::string text = std::string(Tr(texts::diag::kCannotWrite)) + "\n" + path;
-    MessagePopup(Tr(texts::diag::kFileErrorTitle), text.c_str());
+    showCannotWrite(started);
     return false;
 }
 
 int StartLinkDiagnostics(const std::string& tracePath) {
     TheFrameLog().install();
+    // A trace write fails inside a transaction: the message waits for the next event turn.
+    TheFrameLog().onTraceFailure([](const FileWriteResult& written) {
+        QTimer::singleShot(0, [written] { showCannotWrite(written); });
+    });
     ShowLinkStatusField();
     EnableLinkHealing(true);
     if (!tracePath.empty() && !StartTrace(tracePath)) return -1;

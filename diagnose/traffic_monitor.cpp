@@ -3,14 +3,13 @@
 #include "diagnose/frame_log.h"
 #include "diagnose/frame_text.h"
 #include "diagnose/monitor_view.h"
+#include "localization/file_write_text.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "platform/diag_ui/frame_table.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
-
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -104,8 +103,9 @@ void exportFrames() {
     if (FileSelectPopup("", "*.csv", "*.csv", Tr(texts::diag::kExportTitle), VAL_SAVE_BUTTON, 0, 1,
                         1, 1, path, sizeof path) == 0)
         return;
-    if (!ExportTrafficCsv(path)) {
-        const std::string text = std::string(Tr(texts::diag::kCannotWrite)) + "\n" + path;
+    if (const FileWriteResult written = ExportTrafficCsv(path); !written.ok()) {
+        const std::string text =
+            std::string(Tr(texts::diag::kCannotWrite)) + "\n" + FileWriteProblem(written);
         MessagePopup(Tr(texts::diag::kFileErrorTitle), text.c_str());
     }
 }
@@ -137,16 +137,15 @@ void RefreshTrafficMonitor() {
     showSuggestedTimeout();
 }
 
-bool ExportTrafficCsv(const char* path) {
-    QSaveFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+FileWriteResult ExportTrafficCsv(const char* path) {
     const MonitorView& view = monitor().view;
-    file.write(FrameCsvHeader().c_str());
+    std::string text = FrameCsvHeader();
     for (size_t row = 0; row < view.size(); ++row) {
         if (const FrameRecord* record = view.at(TheFrameLog().ring(), row))
-            file.write(FrameCsvLine(*record).c_str());
+            text += FrameCsvLine(*record);
     }
-    return file.commit();
+    return WriteUserFile(QString::fromUtf8(path),
+                         QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void CloseTrafficMonitor() {

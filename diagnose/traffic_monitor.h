@@ -2,6 +2,8 @@
 // round-trip histogram and a suggested time-out. Pause, clear, filter and CSV export.
 #pragma once
 
+#include "platform/files/user_file_writer.h"
+
 // Menu callback: loads the window on first use, shows it and starts its refresh.
 void OpenTrafficMonitor(int menuBar, int menuItem, void* callbackData, int panel);
 // The window's handle, 0 before it was first opened.
@@ -9,8 +11,9 @@ int TrafficMonitorPanel();
 // Takes in the frames logged since the last refresh (the window's timer does this 4 times a
 // second while it is shown).
 void RefreshTrafficMonitor();
-// Writes the frames the monitor shows (filter applied) to a CSV file. Returns true on success.
-bool ExportTrafficCsv(const char* path);
+// Writes the frames the monitor shows (filter applied) to a CSV file through the user-file
+// writer. Returns what the writer did.
+FileWriteResult ExportTrafficCsv(const char* path);
 // Discards the window (tests, shutdown).
 void CloseTrafficMonitor();
 

@@ -75,6 +75,17 @@ inline constexpr MessageText kFileCannotWrite{
     "Die Parameterdatei kann nicht geschrieben werden. Eine vorhandene Datei bleibt "
     "unverändert:",
     "The parameter file cannot be written. An existing file was left as it was:"};
+// Why a user's file could not be written (followed by the system's words); the old file stays.
+inline constexpr MessageText kWriteStepOpen{
+    "Im Ordner kann keine Datei angelegt werden (schreibgeschützt oder keine Berechtigung)",
+    "No file can be made in the folder (read-only or no permission)"};
+inline constexpr MessageText kWriteStepWrite{"Schreiben fehlgeschlagen (Datenträger voll?)",
+                                             "Writing failed (disk full?)"};
+inline constexpr MessageText kWriteStepSync{
+    "Die Daten konnten nicht auf den Datenträger gebracht werden",
+    "The data could not be brought to the disk"};
+inline constexpr MessageText kWriteStepRename{"Die alte Datei konnte nicht ersetzt werden",
+                                              "The old file could not be replaced"};
 inline constexpr MessagePair kDownloadFailed{{"Error", "Error"},
                                              {"Please try again!", "Please try again!"}};
 

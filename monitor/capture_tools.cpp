@@ -4,9 +4,11 @@
 #include "captures/capture_file.h"
 #include "captures/capture_history.h"
 #include "localization/capture_texts.h"
+#include "localization/file_write_text.h"
 #include "monitor/capture_figures.h"
 #include "monitor/capture_keeper.h"
 #include "monitor/commissioning_report.h"
+#include "platform/files/user_file_writer.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <optional>
@@ -60,11 +61,11 @@ std::optional<QString> choosePath(const char* extension, const MessageText& titl
     return chosenPath;
 }
 
+// Through the user-file writer: the old file stays unless the new one is whole on the disk.
 bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    message(tr(kWriteFailed).arg(QDir::toNativeSeparators(path)));
+    const FileWriteResult written = WriteUserFile(path, bytes);
+    if (written.ok()) return true;
+    message(tr(kWriteFailed).arg(QString::fromStdString(FileWriteProblem(written))));
     return false;
 }
 
@@ -91,8 +92,9 @@ void exportCsv() {
 void exportImage(const char* extension) {
     const std::optional<QString> path = choosePath(extension, kExportTitle, VAL_SAVE_BUTTON);
     if (!path) return;
-    if (SaveGraphImage(PanelHandle, PANEL_GRAPH, path->toUtf8().constData()) != 0)
-        message(tr(kWriteFailed).arg(QDir::toNativeSeparators(*path)));
+    FileWriteResult written{FileWriteStep::Write, QDir::toNativeSeparators(*path), {}};
+    if (SaveGraphImage(PanelHandle, PANEL_GRAPH, path->toUtf8().constData(), &written) != 0)
+        message(tr(kWriteFailed).arg(QString::fromStdString(FileWriteProblem(written))));
 }
 
 void saveCapture(const Capture* capture) {

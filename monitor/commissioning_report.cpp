@@ -2,9 +2,11 @@
 
 #include "captures/capture_history.h"
 #include "localization/capture_texts.h"
+#include "localization/file_write_text.h"
 #include "monitor/capture_figures.h"
 #include "monitor/capture_keeper.h"
 #include "params/page_fields.h"
+#include "platform/files/user_file_writer.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <array>
 #include <span>
@@ -192,7 +193,8 @@ ReportFiles WriteCommissioningReport(const QString& pdfPath) {
     files.html = folder.filePath(pdf.completeBaseName() + QStringLiteral(".html"));
     const QString imageFolder = pdf.completeBaseName() + QStringLiteral("_files");
     if (!folder.mkpath(imageFolder)) {
-        files.error = folder.filePath(imageFolder);
+        files.error = QString::fromStdString(FileWriteProblem(
+            {FileWriteStep::Open, QDir::toNativeSeparators(folder.filePath(imageFolder)), {}}));
         return files;
     }
     for (auto [kind, name] : {std::pair{CaptureKind::StepTest, kStepImage},
@@ -200,20 +202,22 @@ ReportFiles WriteCommissioningReport(const QString& pdfPath) {
         const Capture* capture = Captures().newestOf(kind);
         if (!capture) continue;
         const QString path = folder.filePath(imageFolder + QLatin1Char('/') + QLatin1String(name));
-        if (SaveChartImage(chartOf(InLanguageInForce(*capture)), path.toUtf8().constData()) != 0) {
-            files.error = path;
+        FileWriteResult image{FileWriteStep::Write, QDir::toNativeSeparators(path), {}};
+        if (SaveChartImage(chartOf(InLanguageInForce(*capture)), path.toUtf8().constData(),
+                           &image) != 0) {
+            files.error = QString::fromStdString(FileWriteProblem(image));
             return files;
         }
     }
     const QString html = CommissioningReportHtml(imageFolder);
-    QSaveFile copy(files.html);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(html.toUtf8()) < 0 || !copy.commit()) {
-        files.error = files.html;
+    if (const FileWriteResult copy = WriteUserFile(files.html, html.toUtf8()); !copy.ok()) {
+        files.error = QString::fromStdString(FileWriteProblem(copy));
         return files;
     }
+    FileWriteResult pdfWritten{FileWriteStep::Write, QDir::toNativeSeparators(files.pdf), {}};
     if (WriteHtmlAsPdf(html.toStdString(), folder.absolutePath().toUtf8().constData(),
-                       files.pdf.toUtf8().constData(), Tr(kReportHeading)) != 0) {
-        files.error = files.pdf;
+                       files.pdf.toUtf8().constData(), Tr(kReportHeading), &pdfWritten) != 0) {
+        files.error = QString::fromStdString(FileWriteProblem(pdfWritten));
     }
     return files;
 }

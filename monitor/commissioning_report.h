@@ -16,7 +16,7 @@ extern std::function<std::vector<std::string>()> SessionBackupLines;
 struct ReportFiles {
     QString pdf;
     QString html;
-    QString error; // empty on success: what could not be written
+    QString error; // empty on success: what could not be written, and why
 };
 
 // The report as HTML; images are named relative to the HTML file (imageFolder/...).

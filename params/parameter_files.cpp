@@ -1,10 +1,12 @@
 #include "params/parameter_files.h"
 
+#include "localization/file_write_text.h"
 #include "localization/message_texts.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/parameter_download.h"
 #include "params/parameter_file_format.h"
+#include "platform/files/user_file_writer.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -53,21 +54,16 @@ FileRegisters imageRegisters() {
     return entries;
 }
 
-// Writes a temporary file next to the target and renames it over the target, so a failed
-// save leaves an existing file whole. Returns false after telling the user.
+// Writes the file through the user-file writer, so a failed save leaves an existing file whole.
+// Returns false after telling the user what went wrong.
 bool writeParameterFile(const QString& path) {
-    QSaveFile file(path);
-    // Unbuffered: a short write (a full disk) shows here, before the rename. Buffered, it would
-    // be cut short silently when the buffer is flushed at commit.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const ParameterFileBytes bytes = EncodeParameterFile(imageRegisters());
-        if (file.write(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize) ==
-                kParameterFileSize &&
-            file.commit())
-            return true;
-        file.cancelWriting();
-    }
-    showFileProblem(texts::kFileCannotWrite, path);
+    const ParameterFileBytes bytes = EncodeParameterFile(imageRegisters());
+    const FileWriteResult written = WriteUserFile(
+        path, QByteArray(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize));
+    if (written.ok()) return true;
+    const std::string text =
+        std::string(Tr(texts::kFileCannotWrite)) + "\n" + FileWriteProblem(written);
+    MessagePopup(Tr(texts::kFileProblemTitle), text.c_str());
     return false;
 }
 

@@ -72,7 +72,9 @@ bool AutomaticBackupsOn() {
 void SetAutomaticBackups(bool on) {
     QSettings s = settings();
     s.setValue(kBackupsKey, on);
-    s.sync();
+    s.sync(); // QSettings replaces its file atomically; a failure is told, the choice holds now
+    if (s.status() != QSettings::NoError)
+        qWarning("The backup setting could not be saved to %s", qPrintable(s.fileName()));
 }
 
 bool BackUpBeforeChange(const PlannedChange& change) {

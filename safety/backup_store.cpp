@@ -1,5 +1,7 @@
 #include "safety/backup_store.h"
 
+#include "localization/file_write_text.h"
+#include "platform/files/user_file_writer.h"
 #include "safety/parameter_set_file.h"
 
 #include <QDateTime>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -44,14 +45,7 @@ QString freeBaseName(const QDir& dir, const QString& time) {
 }
 
 QString writeSidecar(const QString& path, const BackupInfo& info) {
-    QSaveFile file(path);
-    const QByteArray json = SidecarJson(info);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(json) == json.size() && file.commit())
-        return {};
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return QStringLiteral("%1: %2").arg(path, why);
+    return WrittenOrWhy(WriteUserFile(path, SidecarJson(info)));
 }
 
 BackupEntry entryFor(const QDir& dir, const QString& baseName) {

@@ -1,6 +1,7 @@
 #include "safety/parameter_csv.h"
 
-#include <QSaveFile>
+#include "localization/file_write_text.h"
+#include "platform/files/user_file_writer.h"
 
 namespace {
 
@@ -35,13 +36,6 @@ std::string ParameterCsv(const FileRegisters& set, const std::array<std::string,
 }
 
 QString WriteTextFile(const QString& path, const std::string& text) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(text.data(), static_cast<qint64>(text.size())) ==
-            static_cast<qint64>(text.size()) &&
-        file.commit())
-        return {};
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return QStringLiteral("%1: %2").arg(path, why);
+    return WrittenOrWhy(
+        WriteUserFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size()))));
 }

@@ -1,7 +1,9 @@
 #include "safety/parameter_set_file.h"
 
+#include "localization/file_write_text.h"
+#include "platform/files/user_file_writer.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 QString ReadParameterSetFile(const QString& path, FileRegisters& set) {
     QFile file(path);
@@ -21,16 +23,7 @@ QString ReadParameterSetFile(const QString& path, FileRegisters& set) {
 }
 
 QString WriteParameterSetFile(const QString& path, const FileRegisters& set) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const ParameterFileBytes bytes = EncodeParameterFile(set);
-        if (file.write(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize) ==
-                kParameterFileSize &&
-            file.commit())
-            return {};
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1: %2").arg(path, why);
-    }
-    return QStringLiteral("%1: %2").arg(path, file.errorString());
+    const ParameterFileBytes bytes = EncodeParameterFile(set);
+    return WrittenOrWhy(WriteUserFile(
+        path, QByteArray(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize)));
 }

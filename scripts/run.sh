@@ -20,4 +20,6 @@ device=$(head -n 1 "$state/sim.out")
 [ -n "$device" ] || { echo "drive-sim did not start" >&2; exit 1; }
 echo "Simulated drive started on $device; it is preselected in the port selector."
 
-VORTANA_MORVEX_PORTS="$device${VORTANA_MORVEX_PORTS:+:$VORTANA_MORVEX_PORTS}" build/Vortana_Morvex "$@"
+# --port selects the simulated drive whatever port the settings remember from an earlier run.
+VORTANA_MORVEX_PORTS="$device${VORTANA_MORVEX_PORTS:+:$VORTANA_MORVEX_PORTS}" \
+    build/Vortana_Morvex --port "$device" "$@"

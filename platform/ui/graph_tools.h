@@ -4,6 +4,8 @@
 // The plain right click stays the graph's EVENT_RIGHT_CLICK (restoring the saved ranges).
 #pragma once
 
+#include "platform/files/user_file_writer.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,8 +43,10 @@ struct GraphTools {
 int SetGraphTools(int panel, int ctrl, const GraphTools& tools);
 // The line of figures shown beside the graph (empty hides it).
 int SetGraphInfoText(int panel, int ctrl, const char* text);
-// Writes the graph as it stands as PNG, SVG or PDF, chosen by the path's extension.
-int SaveGraphImage(int panel, int ctrl, const char* path);
+// Writes the graph as it stands as PNG, SVG or PDF, chosen by the path's extension: drawn in
+// memory, then written by the user-file writer (the old file stays unless all went well).
+// Returns 0 or a UiError; *written, when given, tells what the writer did.
+int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written = nullptr);
 // Draws an earlier curve faded (yAxis VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS), named in the legend.
 int AddGraphOverlay(int panel, int ctrl, const std::vector<double>& y, int color, int yAxis,
                     const char* name, double xScale);
@@ -62,8 +66,9 @@ struct ChartSpec {
     int width = 900;
     int height = 420;
 };
-int SaveChartImage(const ChartSpec& chart, const char* path);
+int SaveChartImage(const ChartSpec& chart, const char* path, FileWriteResult* written = nullptr);
 
-// Renders HTML (images referenced relative to baseDir) into a PDF with Qt's own writer.
+// Renders HTML (images referenced relative to baseDir) into a PDF with Qt's own writer, in
+// memory, then writes it with the user-file writer; *written as above.
 int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdfPath,
-                   const char* title);
+                   const char* title, FileWriteResult* written = nullptr);

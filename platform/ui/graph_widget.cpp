@@ -2,7 +2,12 @@
 
 #include "platform/ui/graph_readout.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -28,6 +33,7 @@ constexpr double kWheelStepFactor = 0.85; // one wheel notch zooms in to 85 % of
 constexpr int kOverlayAlpha = 110;
 constexpr int kDefaultExportWidth = 1000;
 constexpr int kDefaultExportHeight = 560;
+constexpr int kExportDpi = 96;
 
 double usableGain(double gain) {
     const double magnitude = std::fabs(gain);
@@ -556,25 +562,69 @@ void GraphWidget::clearOverlays() {
     plotsChanged();
 }
 
-bool GraphWidget::saveImage(const QString& path, int width, int height) {
+QByteArray GraphWidget::renderImage(const QString& format, int width, int height) {
     const int w = width > 0 ? width : kDefaultExportWidth;
     const int h = height > 0 ? height : kDefaultExportHeight;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("png")) return savePng(path, w, h);
-    if (suffix == QLatin1String("pdf")) return savePdf(path, w, h);
-    if (suffix == QLatin1String("svg")) return saveSvg(path, w, h);
-    return false;
+    const QString kind = format.toLower();
+    if (kind == QLatin1String("png")) return renderPng(w, h);
+    if (kind == QLatin1String("pdf")) return renderPdf(w, h);
+    if (kind == QLatin1String("svg")) return renderSvg(w, h);
+    return {};
 }
 
-bool GraphWidget::saveSvg(const QString& path, int width, int height) {
+FileWriteResult GraphWidget::saveImage(const QString& path, int width, int height) {
+    const QByteArray bytes = renderImage(QFileInfo(path).suffix(), width, height);
+    if (bytes.isEmpty())
+        return {FileWriteStep::Write, QDir::toNativeSeparators(path),
+                QStringLiteral("not a PNG, SVG or PDF image")};
+    return WriteUserFile(path, bytes);
+}
+
+QByteArray GraphWidget::renderPng(int width, int height) {
+    QImage image = toPixmap(width, height, 1.0).toImage();
+    const int dotsPerMeter = qRound(kExportDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
+QByteArray GraphWidget::renderPdf(int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // One page the size of the picture, in points, drawn as vectors.
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(
+            QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(kExportDpi);
+        writer.setCreator(QStringLiteral("Vortana Morvex"));
+        QCPPainter painter;
+        if (!painter.begin(&writer)) return {};
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setWindow(0, 0, width, height);
+        toPainter(&painter, width, height);
+        if (!painter.end()) return {};
+    }
+    return bytes;
+}
+
+QByteArray GraphWidget::renderSvg(int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setFileName(path);
+    generator.setOutputDevice(&buffer);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
     QCPPainter painter;
-    if (!painter.begin(&generator)) return false;
+    if (!painter.begin(&generator)) return {};
     toPainter(&painter, width, height);
-    return painter.end() && QFileInfo(path).size() > 0;
+    return painter.end() ? bytes : QByteArray();
 }
 
 } // namespace ui

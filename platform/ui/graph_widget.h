@@ -4,6 +4,8 @@
 // that step the active cursor, faded overlays of earlier captures, and export as an image.
 #pragma once
 
+#include "platform/files/user_file_writer.h"
+
 #include <qcustomplot.h>
 
 #include <cstdint>
@@ -92,8 +94,12 @@ public:
     void clearOverlays();
     int overlayCount() const { return static_cast<int>(m_overlays.size()); }
 
-    // Writes the graph as PNG, SVG or PDF (by the file's extension); false when it could not.
-    bool saveImage(const QString& path, int width = 0, int height = 0);
+    // The graph as a PNG, SVG or PDF file's bytes (format "png", "svg", "pdf"), drawn in
+    // memory; empty for another format.
+    QByteArray renderImage(const QString& format, int width = 0, int height = 0);
+    // Writes the graph as PNG, SVG or PDF (by the file's extension) through the user-file
+    // writer: the old file is replaced only when the whole new one is on the disk.
+    FileWriteResult saveImage(const QString& path, int width = 0, int height = 0);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -131,7 +137,9 @@ private:
     void dragCursor2To(const QPointF& pixel);
     void stepActiveCursor(int delta);
     double pixelsToCoord(GraphAxis axis, double pixels) const;
-    bool saveSvg(const QString& path, int width, int height);
+    QByteArray renderPng(int width, int height);
+    QByteArray renderPdf(int width, int height);
+    QByteArray renderSvg(int width, int height);
 
     std::map<int, Plot> m_plots;
     std::vector<int> m_order;

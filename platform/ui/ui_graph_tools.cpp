@@ -5,8 +5,8 @@
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -36,11 +36,19 @@ int SetGraphInfoText(int panel, int ctrl, const char* text) {
     });
 }
 
-int SaveGraphImage(int panel, int ctrl, const char* path) {
+namespace {
+
+int writtenOrError(const FileWriteResult& result, FileWriteResult* written) {
+    if (written) *written = result;
+    return result.ok() ? int(UIE_NO_ERROR) : int(UIE_FILE_NOT_FOUND);
+}
+
+} // namespace
+
+int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written) {
     if (!path) return UIE_BAD_ATTRIBUTE;
     return withGraph(panel, ctrl, [&](GraphControl* g) {
-        return g->graph()->saveImage(QString::fromUtf8(path)) ? int(UIE_NO_ERROR)
-                                                              : int(UIE_FILE_NOT_FOUND);
+        return writtenOrError(g->graph()->saveImage(QString::fromUtf8(path)), written);
     });
 }
 
@@ -62,7 +70,7 @@ int ClearGraphOverlays(int panel, int ctrl) {
     });
 }
 
-int SaveChartImage(const ChartSpec& chart, const char* path) {
+int SaveChartImage(const ChartSpec& chart, const char* path, FileWriteResult* written) {
     if (!path) return UIE_BAD_ATTRIBUTE;
     GraphWidget graph;
     graph.resize(chart.width, chart.height);
@@ -74,14 +82,18 @@ int SaveChartImage(const ChartSpec& chart, const char* path) {
         graph.addOverlay(line.y, line.color, line.rightAxis ? GraphAxis::RightY : GraphAxis::LeftY,
                          QString::fromStdString(line.name), 1.0, false);
     }
-    return graph.saveImage(QString::fromUtf8(path), chart.width, chart.height) ? UIE_NO_ERROR
-                                                                               : UIE_FILE_NOT_FOUND;
+    return writtenOrError(graph.saveImage(QString::fromUtf8(path), chart.width, chart.height),
+                          written);
 }
 
 int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdfPath,
-                   const char* title) {
+                   const char* title, FileWriteResult* written) {
     if (!pdfPath || !baseDir) return UIE_BAD_ATTRIBUTE;
-    QPdfWriter writer(QString::fromUtf8(pdfPath));
+    // Drawn into memory first: the file is written only once the whole document is there.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(kReportDpi);
@@ -104,6 +116,6 @@ int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdf
         document.drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
         painter.restore();
     }
-    painter.end();
-    return QFileInfo(QString::fromUtf8(pdfPath)).size() > 0 ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
+    if (!painter.end() || bytes.isEmpty()) return UIE_FILE_NOT_FOUND;
+    return writtenOrError(WriteUserFile(QString::fromUtf8(pdfPath), bytes), written);
 }

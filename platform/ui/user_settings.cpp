@@ -14,6 +14,16 @@ QSettings store() {
                      QStringLiteral("vortana-morvex"), QStringLiteral("Vortana_Morvex"));
 }
 
+// QSettings writes its file atomically itself; a file it could not write is told on stderr (this
+// happens at quit, where a popup would only hold the window up).
+int syncChecked(QSettings& settings) {
+    settings.sync();
+    if (settings.status() == QSettings::NoError) return UIE_NO_ERROR;
+    qWarning("The settings could not be saved to %s (%s)", qPrintable(settings.fileName()),
+             settings.status() == QSettings::AccessError ? "no access" : "format error");
+    return UIE_FILE_NOT_FOUND;
+}
+
 QWidget* panelWidget(int panel) {
     const ui::PanelRecord* record = ui::findPanel(panel);
     return record ? record->window.data() : nullptr;
@@ -27,11 +37,11 @@ std::string GetUserSetting(const char* key, const std::string& fallback) {
     return value.isValid() ? value.toString().toStdString() : fallback;
 }
 
-void SetUserSetting(const char* key, const std::string& value) {
-    if (!key) return;
+int SetUserSetting(const char* key, const std::string& value) {
+    if (!key) return UIE_BAD_ATTRIBUTE;
     QSettings settings = store();
     settings.setValue(QString::fromUtf8(key), QString::fromStdString(value));
-    settings.sync();
+    return syncChecked(settings);
 }
 
 int SavePanelPlacement(int panel, const char* key) {
@@ -40,8 +50,7 @@ int SavePanelPlacement(int panel, const char* key) {
     if (!key) return UIE_BAD_ATTRIBUTE;
     QSettings settings = store();
     settings.setValue(QString::fromUtf8(key), window->saveGeometry());
-    settings.sync();
-    return UIE_NO_ERROR;
+    return syncChecked(settings);
 }
 
 int RestorePanelPlacement(int panel, const char* key) {

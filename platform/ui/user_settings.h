@@ -7,8 +7,10 @@
 
 // The value kept under key, or fallback when none is.
 std::string GetUserSetting(const char* key, const std::string& fallback = "");
-void SetUserSetting(const char* key, const std::string& value);
-// Keeps the panel's size and position under key. Returns 0 or a UiError.
+// Keeps value under key. Returns 0, or a UiError when the settings file could not be written.
+int SetUserSetting(const char* key, const std::string& value);
+// Keeps the panel's size and position under key. Returns 0 or a UiError (also when the settings
+// file could not be written).
 int SavePanelPlacement(int panel, const char* key);
 // Puts the panel back where it was kept (moved onto a screen if that one is gone). Returns 1
 // when it was restored, 0 when nothing was kept, or a UiError.

@@ -8,7 +8,7 @@ namespace {
 
 using Folders = std::set<std::string>;
 
-const Folders kPlatform{"platform/events", "platform/serial", "platform/ui"};
+const Folders kPlatform{"platform/events", "platform/serial", "platform/ui", "platform/files"};
 
 Folders join(const Folders& a, const Folders& b) {
     Folders all = a;
@@ -23,11 +23,12 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         std::map<std::string, Folders> t;
         t["platform/events"] = {};
         t["platform/serial"] = {"platform/events"};
-        t["platform/ui"] = {"platform/events"};
+        t["platform/files"] = {};
+        t["platform/ui"] = {"platform/events", "platform/files"};
         t["state"] = {};
         t["captures"] = {};
         t["modbus"] = {"state", "platform/serial", "platform/events"};
-        t["localization"] = {"state", "platform/ui", "platform/events"};
+        t["localization"] = {"state", "platform/ui", "platform/events", "platform/files"};
         const Folders bus = join({"modbus", "localization", "state"}, kPlatform);
         t["bus"] = bus;
         t["params"] = join(bus, {"bus"});

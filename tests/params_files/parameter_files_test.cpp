@@ -343,7 +343,9 @@ TEST_P(SaveThatFails, LeavesTheOldFileIntact) {
     }
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].title, c.title);
-    EXPECT_EQ(messages()[0].text, std::string(c.text) + "\n" + path("kept.qxcfg"));
+    const std::string named = std::string(c.text) + "\n" + path("kept.qxcfg") + "\n";
+    EXPECT_TRUE(messages()[0].text.starts_with(named)) << messages()[0].text;
+    EXPECT_GT(messages()[0].text.size(), named.size()) << "the reason follows the file";
     EXPECT_EQ(readFile("kept.qxcfg"), old);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.qxcfg"})
         << "no temporary file left behind";

@@ -2,6 +2,7 @@
 // kept by device path; entries with number, path and the adapter's description and stable name;
 // the preferred port preselected. And the device watch on which the refresh relies.
 #include "app/port_selector.h"
+#include "app/session.h"
 #include "app/vortana_morvex.h"
 #include "platform/serial/port_watch.h"
 #include "platform/serial/serial_port.h"
@@ -99,6 +100,29 @@ TEST_F(PortSelector, PreselectsTheLastUsedPortElseTheListedOne) {
         EXPECT_EQ(ctrlInt(PanelHandle, PANEL_COMPORT), c.expected);
         EXPECT_EQ(PreferredPortNumber(c.last), c.expected);
     }
+    SetUserSetting(kLastPortSetting, "");
+}
+
+// The README's run command names its simulated drive with --port: the start-up preselects it
+// whatever the settings remember, and lists it even when VORTANA_MORVEX_PORTS does not.
+TEST_F(PortSelector, ThePortGivenOnTheCommandLineWinsOverTheRememberedOne) {
+    ASSERT_GT(ListPort(m_first.devicePath()), 0);
+    SetUserSetting(kLastPortSetting, m_first.devicePath());
+    RestoreSession();
+    ASSERT_EQ(SelectedPortDevice(), m_first.devicePath()) << "the remembered port, as before";
+
+    std::string device = m_second.devicePath(); // not listed anywhere
+    std::string program = "Vortana_Morvex", option = "--port", joined = "--port=" + device;
+    char* spaced[] = {program.data(), option.data(), device.data(), nullptr};
+    char* glued[] = {program.data(), joined.data(), nullptr};
+    EXPECT_EQ(PortOption(2, glued), device);
+    ASSERT_EQ(PortOption(3, spaced), device);
+    RequestPortDevice(PortOption(3, spaced)); // as the start-up does, before RestoreSession
+    RestoreSession();
+    EXPECT_EQ(SelectedPortDevice(), device);
+    EXPECT_NE(selectorText().find(device), std::string::npos) << selectorText();
+
+    RequestPortDevice({});
     SetUserSetting(kLastPortSetting, "");
 }
 
