@@ -57,7 +57,8 @@ public:
     TestVolume() {
         m_path = m_base.filePath(QStringLiteral("volume"));
         QDir().mkpath(m_path);
-        m_mounted = geteuid() == 0 &&
+        // MORVEX_TEST_NO_MOUNT=1 tries the other way as root too.
+        m_mounted = geteuid() == 0 && qEnvironmentVariableIntValue("MORVEX_TEST_NO_MOUNT") == 0 &&
                     mount("tmpfs", m_path.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0;
     }
     ~TestVolume() {
