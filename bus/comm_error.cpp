@@ -9,16 +9,12 @@
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
-#include <iterator>
 #include <string>
 
 namespace {
 
 std::string refusedMessage(int exceptionCode) {
-    const auto& meanings = texts::kExceptionMeanings;
-    const int known = static_cast<int>(std::size(meanings)) - 1;
-    const MessageText& meaning =
-        meanings[exceptionCode >= 1 && exceptionCode <= known ? exceptionCode : 0];
+    const MessageText& meaning = ExceptionMeaning(exceptionCode);
     std::string text = Tr(texts::kCommRefused);
     text.replace(text.find("%1"), 2, std::to_string(exceptionCode));
     text.replace(text.find("%2"), 2, Tr(meaning));

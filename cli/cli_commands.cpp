@@ -52,15 +52,26 @@ BackupInfo backupInfo(const DriveRead& read, BackupReason reason, const QString&
     return info;
 }
 
-int needFiles(const CliOptions& o, const CliOutput& out, qsizetype count) {
-    if (o.files.size() == count) return kExitOk;
-    return out.fail(kExitUsage, QStringLiteral("%1 needs %2 file argument(s), got %3")
-                                    .arg(o.command)
-                                    .arg(count)
-                                    .arg(o.files.size()));
+// Refuses a file argument that names something other than a regular file (a FIFO, a directory,
+// a device): reading or replacing it could block or destroy what is not a parameter file.
+// A missing file is left to the command. Returns kExitOk or kExitFileError.
+int regularFileOrMissing(const QString& path, const CliOutput& out) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return kExitOk;
+    if (info.isFile()) return kExitOk;
+    return out.fail(kExitFileError, QStringLiteral("%1: not a regular file").arg(path));
+}
+
+// The folder argument of backup: a folder, or not there yet.
+int folderOrMissing(const QString& path, const CliOutput& out) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return kExitOk;
+    if (info.isDir()) return kExitOk;
+    return out.fail(kExitFileError, QStringLiteral("%1: not a folder").arg(path));
 }
 
 int readFile(const QString& path, const CliOutput& out, FileRegisters& set) {
+    if (int c = regularFileOrMissing(path, out); c != kExitOk) return c;
     const QString why = ReadParameterSetFile(path, set);
     return why.isEmpty() ? kExitOk : out.fail(kExitFileError, why);
 }
@@ -75,7 +86,7 @@ int cmdPorts(const CliOptions&, const CliOutput& out) {
         out.line(QStringLiteral("%1  %2").arg(i + 1).arg(device));
         list.append(QJsonObject{{"port", static_cast<int>(i + 1)}, {"device", device}});
     }
-    out.result(QJsonObject{{"ports", list}});
+    out.result(QJsonObject{{"ports", list}}, kExitOk);
     return kExitOk;
 }
 
@@ -96,13 +107,13 @@ int cmdIdentify(const CliOptions& o, const CliOutput& out) {
     out.result(QJsonObject{{"port", link.devicePath()},
                            {"deviceCode", identity.deviceCode},
                            {"version", version(identity.versionRaw)},
-                           {"known", identity.known},
-                           {"exitCode", r.exitCode}});
+                           {"known", identity.known}},
+               r.exitCode);
     return r.exitCode;
 }
 
 int cmdRead(const CliOptions& o, const CliOutput& out) {
-    if (int c = needFiles(o, out, 1); c != kExitOk) return c;
+    if (int c = regularFileOrMissing(o.files[0], out); c != kExitOk) return c;
     DriveLink link;
     DriveRead drive;
     if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
@@ -111,13 +122,14 @@ int cmdRead(const CliOptions& o, const CliOutput& out) {
     out.line(QStringLiteral("saved the parameters of device %1 to %2")
                  .arg(drive.identity.deviceCode)
                  .arg(o.files[0]));
-    out.result(QJsonObject{
-        {"file", o.files[0]}, {"deviceCode", drive.identity.deviceCode}, {"port", drive.device}});
+    out.result(QJsonObject{{"file", o.files[0]},
+                           {"deviceCode", drive.identity.deviceCode},
+                           {"port", drive.device}},
+               kExitOk);
     return kExitOk;
 }
 
 int cmdWrite(const CliOptions& o, const CliOutput& out) {
-    if (int c = needFiles(o, out, 1); c != kExitOk) return c;
     FileRegisters file{};
     if (int c = readFile(o.files[0], out, file); c != kExitOk) return c;
     DriveLink link;
@@ -150,7 +162,8 @@ int cmdWrite(const CliOptions& o, const CliOutput& out) {
     out.result(QJsonObject{{"file", o.files[0]},
                            {"registersWritten", static_cast<int>(regs.size())},
                            {"backup", backup},
-                           {"deviceCode", drive.identity.deviceCode}});
+                           {"deviceCode", drive.identity.deviceCode}},
+               kExitOk);
     return kExitOk;
 }
 
@@ -175,12 +188,13 @@ int cmdCompare(const CliOptions& o, const CliOutput& out) {
     FileRegisters left{}, right{};
     QString leftName, rightName;
     DriveLink link;
+    // Both files are looked at before the drive is asked.
+    for (const QString& file : o.files)
+        if (int c = regularFileOrMissing(file, out); c != kExitOk) return c;
     if (o.port.isEmpty()) {
-        if (int c = needFiles(o, out, 2); c != kExitOk) return c;
         if (int c = readFile(o.files[0], out, left); c != kExitOk) return c;
         leftName = o.files[0];
     } else {
-        if (int c = needFiles(o, out, 1); c != kExitOk) return c;
         DriveRead drive;
         if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
         left = drive.set;
@@ -204,12 +218,13 @@ int cmdCompare(const CliOptions& o, const CliOutput& out) {
     object["equal"] = equal;
     object["left"] = leftName;
     object["right"] = rightName;
-    out.result(object);
-    return equal ? kExitOk : kExitDiffer;
+    const int exitCode = equal ? kExitOk : kExitDiffer;
+    out.result(object, exitCode);
+    return exitCode;
 }
 
 int cmdBackup(const CliOptions& o, const CliOutput& out) {
-    if (int c = needFiles(o, out, 1); c != kExitOk) return c;
+    if (int c = folderOrMissing(o.files[0], out); c != kExitOk) return c;
     DriveLink link;
     DriveRead drive;
     if (int c = readDrive(o, out, link, drive); c != kExitOk) return c;
@@ -219,24 +234,26 @@ int cmdBackup(const CliOptions& o, const CliOutput& out) {
         !why.isEmpty())
         return out.fail(kExitFileError, why);
     out.line(QStringLiteral("backup: %1").arg(file));
-    out.result(QJsonObject{
-        {"file", file},
-        {"sidecar", QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".json"},
-        {"deviceCode", drive.identity.deviceCode}});
+    out.result(QJsonObject{{"file", file},
+                           {"sidecar", QFileInfo(file).path() + "/" +
+                                           QFileInfo(file).completeBaseName() + ".json"},
+                           {"deviceCode", drive.identity.deviceCode}},
+               kExitOk);
     return kExitOk;
 }
 
 } // namespace
 
-int RunCliCommand(const CliOptions& o) {
-    const CliOutput out(o.json);
+int RunCliCommand(const CliOptions& o, const CliOutput& out) {
     static const std::map<QString, std::function<int(const CliOptions&, const CliOutput&)>>
-        commands{{"ports", cmdPorts},     {"identify", cmdIdentify}, {"read", cmdRead},
-                 {"write", cmdWrite},     {"compare", cmdCompare},   {"backup", cmdBackup}};
+        commands{{"ports", cmdPorts}, {"identify", cmdIdentify}, {"read", cmdRead},
+                 {"write", cmdWrite}, {"compare", cmdCompare},   {"backup", cmdBackup}};
     const auto it = commands.find(o.command);
     if (it == commands.end())
         return out.fail(kExitUsage, o.command.isEmpty()
                                         ? QStringLiteral("no command; morvex --help lists them")
                                         : QStringLiteral("unknown command %1").arg(o.command));
+    if (const QString why = CheckCommandArguments(o); !why.isEmpty())
+        return out.fail(kExitUsage, why);
     return it->second(o, out);
 }

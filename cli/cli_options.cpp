@@ -1,9 +1,17 @@
 #include "cli/cli_options.h"
 
+#include <map>
+
 namespace {
 
+// An argument that is meant as an option: "-x", "--xyz" (a lone "-" is a name).
+bool looksLikeOption(const QString& arg) {
+    return arg.size() > 1 && arg.startsWith('-');
+}
+
+// The value after an option; an option in its place means the value is missing.
 bool takeValue(const QStringList& args, qsizetype& i, QString& value, QString& error) {
-    if (i + 1 >= args.size()) {
+    if (i + 1 >= args.size() || looksLikeOption(args[i + 1])) {
         error = QStringLiteral("%1 needs a value").arg(args[i]);
         return false;
     }
@@ -18,31 +26,68 @@ bool parseBaud(const QString& text, int& baud, QString& error) {
     return ok && baud > 0;
 }
 
+// Sets a switch (each option is taken once).
+bool set(bool& flag) {
+    flag = true;
+    return true;
+}
+
+// One option at args[i] (taking its value). False with error set when it is unknown, repeated
+// or lacks its value.
+bool takeOption(const QStringList& args, qsizetype& i, CliOptions& options, QString& error) {
+    const QString& arg = args[i];
+    const bool isHelp = arg == "--help" || arg == "-h";
+    const QString name = isHelp ? QStringLiteral("--help") : arg;
+    if (options.given.contains(name)) {
+        error = QStringLiteral("%1 is given more than once").arg(arg);
+        return false;
+    }
+    options.given.append(name);
+    QString value;
+    if (isHelp) return set(options.help);
+    if (arg == "--json") return set(options.json);
+    if (arg == "--all") return set(options.all);
+    if (arg == "--force") return set(options.force);
+    if (arg == "--no-backup") return set(options.noBackup);
+    if (arg == "--port") {
+        if (!takeValue(args, i, options.port, error)) return false;
+        if (options.port.isEmpty()) error = QStringLiteral("--port needs a value");
+        return !options.port.isEmpty();
+    }
+    if (arg == "--baud")
+        return takeValue(args, i, value, error) && parseBaud(value, options.baudRate, error);
+    error = QStringLiteral("unknown option %1").arg(arg);
+    return false;
+}
+
+// What each command takes besides --json and --help: its options, and its files with and
+// without --port.
+struct CommandRule {
+    QStringList options;
+    int filesWithPort;
+    int filesWithoutPort;
+};
+
+const std::map<QString, CommandRule>& commandRules() {
+    static const std::map<QString, CommandRule> rules{
+        {"ports", {{}, -1, 0}},
+        {"identify", {{"--port", "--baud"}, 0, -1}},
+        {"read", {{"--port", "--baud"}, 1, -1}},
+        {"write", {{"--port", "--baud", "--force", "--no-backup"}, 1, -1}},
+        {"compare", {{"--port", "--baud", "--all"}, 1, 2}},
+        {"backup", {{"--port", "--baud"}, 1, -1}},
+    };
+    return rules;
+}
+
 } // namespace
 
 std::optional<CliOptions> ParseCliOptions(const QStringList& args, QString& error) {
     CliOptions options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        QString value;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--all") {
-            options.all = true;
-        } else if (arg == "--force") {
-            options.force = true;
-        } else if (arg == "--no-backup") {
-            options.noBackup = true;
-        } else if (arg == "--port") {
-            if (!takeValue(args, i, options.port, error)) return std::nullopt;
-        } else if (arg == "--baud") {
-            if (!takeValue(args, i, value, error) || !parseBaud(value, options.baudRate, error))
-                return std::nullopt;
-        } else if (arg.startsWith("--")) {
-            error = QStringLiteral("unknown option %1").arg(arg);
-            return std::nullopt;
+        if (looksLikeOption(arg)) {
+            if (!takeOption(args, i, options, error)) return std::nullopt;
         } else if (options.command.isEmpty()) {
             options.command = arg;
         } else {
@@ -50,6 +95,32 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& args, QString& erro
         }
     }
     return options;
+}
+
+QString CheckCommandArguments(const CliOptions& o) {
+    const auto rule = commandRules().find(o.command);
+    if (rule == commandRules().end()) return {};
+    for (const QString& option : o.given) {
+        if (option == "--json" || option == "--help") continue;
+        if (!rule->second.options.contains(option))
+            return QStringLiteral("%1 does not take %2").arg(o.command, option);
+    }
+    if (o.given.contains("--baud") && !o.given.contains("--port"))
+        return QStringLiteral("--baud needs --port");
+    const int files = o.port.isEmpty() ? rule->second.filesWithoutPort : rule->second.filesWithPort;
+    if (files < 0) return QStringLiteral("%1 needs --port").arg(o.command);
+    if (o.files.size() != files)
+        return o.files.size() > files
+                   ? QStringLiteral("%1: unexpected argument %2").arg(o.command, o.files[files])
+                   : QStringLiteral("%1 needs %2 file argument(s), got %3")
+                         .arg(o.command)
+                         .arg(files)
+                         .arg(o.files.size());
+    return {};
+}
+
+bool WantsJson(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--json"));
 }
 
 QString CliUsage() {
@@ -71,19 +142,24 @@ QString CliUsage() {
         "Options:\n"
         "  --port P      port number (as the tool counts them) or device path\n"
         "  --baud B      line speed in bit/s (default 9600)\n"
-        "  --json        output for scripts: one JSON object on standard output\n"
+        "  --json        output for scripts: exactly one JSON object on standard output,\n"
+        "                with \"exitCode\" (errors add \"error\")\n"
         "  --all         compare: list equal registers too\n"
         "  --force       write: download a file whose device code is not the drive's\n"
         "  --no-backup   write: no backup first\n"
         "  -h, --help    this text\n"
+        "Each option is taken once; --baud goes with --port.\n"
         "\n"
         "Exit codes:\n"
         "  0  done (compare: the parameter sets are equal)\n"
         "  1  compare: the parameter sets differ\n"
         "  2  bad command line\n"
-        "  3  no drive: the port cannot be opened, or no or a bad answer\n"
+        "  3  no drive: the port cannot be opened, no or a bad answer, or the drive was\n"
+        "     lost during a write\n"
         "  4  unknown device: the drive's device code is not 2049..2053\n"
-        "  5  write refused: by the drive, or the file is for another device code\n"
-        "  6  file error: cannot be read or written, or not a 360-byte parameter file\n"
+        "  5  write refused: by the drive (an exception reply), or the file is for another\n"
+        "     device code\n"
+        "  6  file error: cannot be read or written, not a regular file, or not a 360-byte\n"
+        "     parameter file\n"
         "  7  the backup before a write could not be taken; nothing was written\n");
 }

@@ -14,8 +14,9 @@ void CliOutput::line(const QString& text) const {
     std::fflush(stdout);
 }
 
-void CliOutput::result(const QJsonObject& object) const {
+void CliOutput::result(QJsonObject object, int exitCode) const {
     if (!m_json) return;
+    object.insert(QStringLiteral("exitCode"), exitCode);
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
     std::fputc('\n', stdout);
@@ -24,7 +25,7 @@ void CliOutput::result(const QJsonObject& object) const {
 
 int CliOutput::fail(int exitCode, const QString& message) const {
     std::fprintf(stderr, "morvex: %s\n", message.toLocal8Bit().constData());
-    result(QJsonObject{{"error", message}, {"exitCode", exitCode}});
+    result(QJsonObject{{"error", message}}, exitCode);
     return exitCode;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/drive_link.h"
 
 #include "cli/exit_codes.h"
+#include "cli/result_words.h"
 #include "link/connection.h"
 #include "modbus/modbus.h"
 #include "params/parameter_download.h"
@@ -29,9 +30,10 @@ int portNumber(const QString& port) {
     return ComPortNumberOf(device);
 }
 
-LinkResult noAnswer(int code) {
-    return {kExitNoDrive,
-            QStringLiteral("no valid answer from the drive (Modbus result %1)").arg(code)};
+// A read that failed: the drive is not there, or not usable.
+LinkResult noAnswer(int code, unsigned count) {
+    return {kExitNoDrive, QStringLiteral("no valid answer from the drive: %1")
+                              .arg(ModbusResultWords(code, ReadAnswerLength(count)))};
 }
 
 } // namespace
@@ -66,7 +68,7 @@ LinkResult DriveLink::open(const QString& port, int baudRate) {
 }
 
 LinkResult DriveLink::identify(DriveIdentity& identity) {
-    if (const int result = MB_Read(kDriveSlave, 0, 2); result != 0) return noAnswer(result);
+    if (const int result = MB_Read(kDriveSlave, 0, 2); result != 0) return noAnswer(result, 2);
     identity.deviceCode = MB_Data[0];
     identity.versionRaw = MB_Data[1];
     identity.known =
@@ -78,8 +80,9 @@ LinkResult DriveLink::identify(DriveIdentity& identity) {
 }
 
 LinkResult DriveLink::readParameters(FileRegisters& set) {
-    if (const int result = MB_Read(kDriveSlave, 2, kFileRegisterCount - 2); result != 0)
-        return noAnswer(result);
+    constexpr unsigned count = kFileRegisterCount - 2;
+    if (const int result = MB_Read(kDriveSlave, 2, count); result != 0)
+        return noAnswer(result, count);
     std::copy_n(MB_Data.begin(), kFileRegisterCount, set.begin());
     return {};
 }
@@ -90,11 +93,13 @@ LinkResult DriveLink::writeRegisters(const FileRegisters& set, const std::vector
     for (int k = 0; k < total; ++k) {
         const int reg = regs[k];
         if (const int result = MB_WriteSigle(kDriveSlave, reg, set[reg] & 0xFFFF); result != 0)
-            return {kExitWriteRefused,
-                    QStringLiteral("the drive did not take register %1 (Modbus result %2); "
-                                   "registers before it were written")
+            // Only a refusal is the drive's answer to the write; anything else means the drive
+            // was lost (no answer, a port gone, a garbled echo).
+            return {IsExceptionResult(result) ? kExitWriteRefused : kExitNoDrive,
+                    QStringLiteral("the drive did not take register %1: %2; registers before it "
+                                   "were written")
                         .arg(reg)
-                        .arg(result)};
+                        .arg(ModbusResultWords(result, kRequestLength))};
         if (progress) progress(k + 1, total);
     }
     return {};

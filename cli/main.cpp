@@ -1,10 +1,12 @@
 // morvex: the parameters of a drive from the command line, for scripts and production lines.
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/exit_codes.h"
 #include "state/link_flags.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -14,16 +16,18 @@ int main(int argc, char** argv) {
     LangEnglish = 1; // the command line speaks English, the reasons for a failed write too
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    const CliOutput out(WantsJson(arguments));
     QString error;
     const std::optional<CliOptions> options = ParseCliOptions(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "morvex: %s\n%s", error.toLocal8Bit().constData(),
-                     CliUsage().toLocal8Bit().constData());
+        out.fail(kExitUsage, error);
+        if (!out.json()) std::fputs(CliUsage().toLocal8Bit().constData(), stderr);
         return kExitUsage;
     }
     if (options->help) {
-        std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
+        out.line(CliUsage().chopped(1)); // without its last line end: line() adds one
+        out.result(QJsonObject{{"usage", CliUsage()}}, kExitOk);
         return kExitOk;
     }
-    return RunCliCommand(*options);
+    return RunCliCommand(*options, out);
 }

@@ -24,9 +24,7 @@ std::string valuesText(const std::vector<int>& values) {
 }
 
 std::string exceptionMeaning(int code) {
-    const auto& meanings = texts::kExceptionMeanings;
-    const int known = static_cast<int>(std::size(meanings)) - 1;
-    return Tr(meanings[code >= 1 && code <= known ? code : 0]);
+    return Tr(ExceptionMeaning(code));
 }
 
 std::string csvField(const std::string& field) {

@@ -15,17 +15,25 @@
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
+#include <QTime>
 #include <QTimer>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kWatchMs = 500;
+// A device that was tried and did not give the drive back is tried again after this long: its
+// first answer may have been garbled, or the drive still starting.
+constexpr auto kRetryAfter = std::chrono::seconds(2);
 constexpr int kQueueSize = 512;
 constexpr double kReadTimeout = 1.0;
 // The parameter block as the connect reads it, without the live values the status poll
@@ -43,6 +51,10 @@ struct Healer {
     int baud = 0;
     int lostPort = 0;
     std::set<std::string> present; // identities of the devices at the last look
+    // Devices that may hold the drive (come since the loss, or the lost port's own), by path:
+    // when each is tried next.
+    std::map<std::string, Clock::time_point> candidates;
+    int tries = 0; // since the loss
     RelinkReport report;
     QTimer* watch = nullptr;
 };
@@ -74,6 +86,14 @@ std::string deviceIdentity(const std::string& path) {
     return path + "|" + resolved.string() + "|" + changeTime(name) + "|" + changeTime(device);
 }
 
+// The device path of a numbered port, empty when the list holds no such port.
+std::string deviceOf(int port) {
+    const auto& devices = ComPortDevices();
+    return port >= 1 && port <= static_cast<int>(devices.size())
+               ? devices[static_cast<size_t>(port - 1)]
+               : std::string();
+}
+
 std::set<std::string> presentDevices() {
     std::set<std::string> found;
     for (const std::string& device : ComPortDevices())
@@ -102,9 +122,8 @@ void stopWatch() {
 
 void reportRelink() {
     const RelinkReport& r = healer().report;
-    std::string text =
-        FillText(Tr(texts::diag::kRelinked), {"COM" + std::to_string(r.port) + " " +
-                                              ComPortDevices()[static_cast<size_t>(r.port - 1)]});
+    std::string text = FillText(Tr(texts::diag::kRelinked),
+                                {"COM" + std::to_string(r.port) + " " + deviceOf(r.port)});
     if (r.differing.empty()) {
         text += " " + std::string(Tr(texts::diag::kRelinkedSame));
     } else {
@@ -115,6 +134,18 @@ void reportRelink() {
     }
     if (r.recordingStopped) text += " " + std::string(Tr(texts::diag::kRecordingStopped));
     SetPanelStatusText(PanelHandle, text.c_str(), 0);
+}
+
+// Shows the last try in the notice under the search text.
+void showTry(int port, const std::string& outcome) {
+    const std::string portText = "COM" + std::to_string(port) + " " + deviceOf(port);
+    const std::string line =
+        FillText(Tr(texts::diag::kLastTry),
+                 {std::to_string(healer().tries),
+                  QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(), portText,
+                  outcome});
+    ShowLinkNotice(Tr(texts::diag::kNoticeTitle),
+                   (std::string(Tr(texts::diag::kConnectionLost)) + "\n" + line).c_str());
 }
 
 void closeTried(int port) {
@@ -128,23 +159,29 @@ void closeTried(int port) {
 bool tryPort(int port) {
     Healer& h = healer();
     const auto image = MB_Data; // the pages keep showing it whatever the drive answers
+    ++h.tries;
     ComPort = port;
     if (OpenComConfig(port, "", h.baud, kParityNone, 8, 1, kQueueSize, kQueueSize) != 0) {
         ComPort = h.lostPort;
+        showTry(port, Tr(texts::diag::kTryCannotOpen));
         return false;
     }
     SetComTime(port, kReadTimeout);
     ComOpen = 1;
     FlushInQ(port);
     FlushOutQ(port);
-    const OperationScope tag(OperationKind::Reconnect);
+    const OperationScope tag(OperationKind::Reconnect, h.tries);
     int result = MB_Read(kDriveSlave, 0, 2);
-    const bool same = result == 0 && MB_Data[0] == h.deviceCode;
+    const int answeredCode = MB_Data[0];
+    const bool same = result == 0 && answeredCode == h.deviceCode;
     if (same) result = MB_Read(kDriveSlave, 2, 90);
     const std::vector<int> differing = differingRegisters(image);
     MB_Data = image;
     if (!same || result != 0) {
         closeTried(port);
+        showTry(port, result == 0 && !same ? FillText(Tr(texts::diag::kTryOtherDrive),
+                                                      {std::to_string(answeredCode)})
+                                           : std::string(Tr(texts::diag::kTryNoAnswer)));
         return false;
     }
     stopWatch();
@@ -176,6 +213,12 @@ bool takeOver(int) {
     SetCtrlVal(PanelHandle, PANEL_LINKED, 0);
     SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 0);
     h.present = presentDevices();
+    h.candidates.clear();
+    h.tries = 0;
+    // The lost port's device, when it is still there, may give the drive back by itself.
+    const std::string lostDevice = deviceOf(h.lostPort);
+    if (!lostDevice.empty() && !deviceIdentity(lostDevice).empty())
+        h.candidates[lostDevice] = Clock::now() + kRetryAfter;
     h.searching = true;
     ShowLinkNotice(Tr(texts::diag::kNoticeTitle), Tr(texts::diag::kConnectionLost));
     if (h.report.recordingStopped)
@@ -185,6 +228,24 @@ bool takeOver(int) {
         QObject::connect(h.watch, &QTimer::timeout, [] { ScanForLostDrive(); });
     }
     h.watch->start(kWatchMs);
+    return true;
+}
+
+// Whether the device should be tried now: it has just come (tried at once), or it came earlier,
+// did not give the drive back and its next try is due. A device that went is forgotten.
+bool dueForATry(const std::string& device) {
+    Healer& h = healer();
+    const std::string id = deviceIdentity(device);
+    if (id.empty()) {
+        h.candidates.erase(device);
+        return false;
+    }
+    const Clock::time_point now = Clock::now();
+    const bool isNew = !h.present.contains(id);
+    auto it = h.candidates.find(device);
+    if (isNew) it = h.candidates.insert_or_assign(device, now).first;
+    if (it == h.candidates.end() || now < it->second) return false;
+    it->second = now + kRetryAfter;
     return true;
 }
 
@@ -220,9 +281,7 @@ void ScanForLostDrive() {
     const std::set<std::string> now = presentDevices();
     const auto& devices = ComPortDevices();
     for (size_t i = 0; i < devices.size() && h.searching; ++i) {
-        const std::string id = deviceIdentity(devices[i]);
-        if (id.empty() || h.present.contains(id)) continue;
-        tryPort(static_cast<int>(i) + 1);
+        if (dueForATry(devices[i])) tryPort(static_cast<int>(i) + 1);
     }
     h.present = now;
     h.scanning = false;

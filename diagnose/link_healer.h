@@ -3,7 +3,9 @@
 // register image and the pages stay as they are, and the serial devices are watched. A device
 // that appears and whose drive answers registers 0..1 with the same device code is opened, its
 // parameter block read and compared with the image (differences are reported, never written
-// either way), and status polling resumes. Turning the connect switch off ends the search.
+// either way), and status polling resumes. A device that does not give the drive back is tried
+// again every 2 s while it is there; the notice shows the last try, the traffic monitor tags
+// each try with its number. Turning the connect switch off ends the search.
 // A failure while the device is still there takes the ordinary path (one message, link down).
 #pragma once
 

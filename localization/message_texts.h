@@ -39,6 +39,13 @@ inline constexpr MessageText kExceptionMeanings[] = {
     {"ungültiger Datenwert", "illegal data value"},
     {"Fehler im Antrieb", "drive failure"},
 };
+// A transaction's result in words, as the command-line tool prints it: no answer, a refusal
+// (%1 the exception code, %2 its meaning), another result (%1 its code).
+inline constexpr MessageText kResultNoAnswer{"keine Antwort (Zeitüberschreitung)",
+                                             "no answer (time-out)"};
+inline constexpr MessageText kResultRefused{"abgelehnt: Ausnahme %1, %2",
+                                            "refused: exception %1, %2"};
+inline constexpr MessageText kResultOther{"Modbus-Ergebnis %1", "Modbus result %1"};
 
 // Connecting.
 inline constexpr MessageText kCheckPortSetup{"Bitte ueberpruefen Sie Ihre Porteinstellungen!",
@@ -175,7 +182,7 @@ inline constexpr MessageText kOperationNames[] = {
     {"Bewegung", "motion"},
     {"Stromsprungtest", "step test"},
     {"Antrieb suchen", "finding the drive"},
-    {"Wiederverbinden", "reconnect"},
+    {"Wiederverbinden, Versuch %1", "reconnect, try %1"},
 };
 // The status bar: %1 state, %2 port, %3 baud rate, %4 requests, %5 time-outs, %6 CRC errors,
 // %7 exceptions, %8 round trips.
@@ -215,6 +222,16 @@ inline constexpr MessageText kRelinkedSame{
 inline constexpr MessageText kRelinkedDiffers{
     "Die Parameter im Antrieb weichen von der Anzeige ab (nicht übernommen): %1",
     "The drive's parameters differ from the pages (not taken over): %1"};
+// The last try of the link that heals itself: %1 its number, %2 the time, %3 the port, %4 what
+// became of it.
+inline constexpr MessageText kLastTry{"Versuch %1 um %2 an %3: %4", "Try %1 at %2 on %3: %4"};
+inline constexpr MessageText kTryCannotOpen{"Port lässt sich nicht öffnen",
+                                            "the port cannot be opened"};
+inline constexpr MessageText kTryNoAnswer{"keine gültige Antwort, neuer Versuch folgt",
+                                          "no valid answer, trying again"};
+// %1 the device code that answered.
+inline constexpr MessageText kTryOtherDrive{"anderer Antrieb (Gerätecode %1)",
+                                            "another drive (device code %1)"};
 inline constexpr MessageText kRecordingStopped{
     "Die Aufzeichnung wurde beendet: die Verbindung war unterbrochen.",
     "The recording was stopped: the connection was lost."};
@@ -233,3 +250,7 @@ inline constexpr MessageText kFinderSelected{"Ausgewählt: %1", "Selected: %1"};
 } // namespace diag
 
 } // namespace texts
+
+// The meaning of a Modbus exception code from kExceptionMeanings; "unknown exception" for a code
+// the table does not hold.
+const MessageText& ExceptionMeaning(int exceptionCode);

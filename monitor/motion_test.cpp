@@ -50,7 +50,7 @@ constexpr ButtonRule kButtonRules[] = {
 // A command other than stop went to the drive and no stop since.
 bool motionActive = false;
 // Hold-to-run presses waiting in the bus queue, by button. A release before the press's turn
-// cancels it: then neither the press nor its stop is sent.
+// cancels it: the press is not sent, and its stop only when a motion may be running then.
 std::map<int, std::shared_ptr<bool>> pendingPresses;
 
 const ButtonRule* ruleOf(int control) {
@@ -92,6 +92,7 @@ struct Request {
     RegisterWrite write;
     Clock::time_point at;
     std::shared_ptr<bool> cancelled; // hold-to-run presses only
+    bool onlyWhileMoving = false;    // a stop that goes out only when a motion command is active
 };
 
 bool isStart(const Request& r) {
@@ -108,26 +109,36 @@ bool stillWanted(const Request& r) {
     return true;
 }
 
-void run(const Request& request, bool queued) {
-    if (queued && !stillWanted(request)) return;
-    const OperationRun result =
-        RunDriveOperation([request] { run(request, true); }, [&] { return send(request.write); },
-                          Report::AfterRelease);
-    if (!request.cancelled) return;
-    if (result.queued) {
-        pendingPresses[request.control] = request.cancelled;
-    } else {
-        const auto it = pendingPresses.find(request.control);
-        if (it != pendingPresses.end() && it->second == request.cancelled) pendingPresses.erase(it);
-    }
+void forgetPendingPress(const Request& request) {
+    const auto it = pendingPresses.find(request.control);
+    if (it != pendingPresses.end() && it->second == request.cancelled) pendingPresses.erase(it);
 }
 
-// A release whose press still waits in the queue cancels it and sends nothing itself.
+// Whether the request sends nothing at the moment it would go out.
+bool nothingToSend(const Request& request) {
+    return request.onlyWhileMoving && !motionActive;
+}
+
+void run(const Request& request, bool queued) {
+    if (queued && !stillWanted(request)) return;
+    // From here on the press is on its way: a release during its write is an ordinary release,
+    // queued behind it.
+    if (request.cancelled) forgetPendingPress(request);
+    const OperationRun result = RunDriveOperation(
+        [request] { run(request, true); },
+        [&] { return nothingToSend(request) ? 0 : send(request.write); }, Report::AfterRelease);
+    if (request.cancelled && result.queued) pendingPresses[request.control] = request.cancelled;
+}
+
+// A release whose press still waits in the queue cancels it. The release's stop still follows
+// in the queue, and goes out when, at its turn, a motion command is active (one that ran before
+// the press, or a start queued ahead of it): the drive is never left running.
 bool cancelPendingPress(int control) {
     const auto it = pendingPresses.find(control);
     if (it == pendingPresses.end()) return false;
     *it->second = true;
     pendingPresses.erase(it);
+    run({control, {kMotionCommand, kStop}, Clock::now(), nullptr, true}, false);
     return true;
 }
 

@@ -282,8 +282,17 @@ int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete, co
     char* const out = reinterpret_cast<char*>(buffer);
     const QDeadlineTimer deadline(it->second.timeoutMs);
     int stored = takeBuffered(sp, out, count);
+    // Asked after every change of the count, whichever way the bytes came in: taken from the
+    // toolkit's buffer at the start or after a turn of the window, or read from the line.
+    int checked = 0;
+    const auto done = [&] {
+        if (stored >= count) return true;
+        if (stored == checked || !complete) return false;
+        checked = stored;
+        return complete(buffer, stored, context);
+    };
     QDeadlineTimer nextTurn(kEventSliceMs);
-    while (stored < count && sp.isOpen()) {
+    while (!done() && sp.isOpen()) {
         const qint64 left = deadline.remainingTime();
         const int slice = static_cast<int>(std::min<qint64>(left, kEventSliceMs));
         const int got = readArrived(sp, out + stored, count - stored, slice);
@@ -292,8 +301,7 @@ int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete, co
             break;
         }
         stored += got;
-        if (stored >= count || left == 0) break;
-        if (got > 0 && complete && complete(buffer, stored, context)) break;
+        if (done() || left == 0) break;
         if (nextTurn.hasExpired()) {
             giveTheWindowATurn();
             nextTurn.setRemainingTime(kEventSliceMs);

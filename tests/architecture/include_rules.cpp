@@ -36,7 +36,7 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         t["monitor"] = join(t["params"], {"params", "captures"});
         t["safety"] = join(t["params"], {"params"});
         t["app"] = join(t["params"], {"params", "link", "monitor", "safety", "captures"});
-        t["cli"] = {"safety", "params",          "link",           "modbus",
+        t["cli"] = {"safety", "params",          "link",           "modbus", "localization",
                     "state",  "platform/serial", "platform/events"};
         t["platform/diag_ui"] = {"platform/ui", "platform/events"};
         t["diagnostics"] = {"modbus", "state"};

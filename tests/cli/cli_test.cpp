@@ -2,6 +2,7 @@
 // output and exit code, its JSON read back, and what reached the drive.
 #include "params/parameter_file_format.h"
 #include "sim/drive_sim.h"
+#include "support/case_names.h"
 #include "support/qt_app.h"
 #include "support/request_log.h"
 
@@ -16,6 +17,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -27,6 +30,13 @@ struct CliRun {
     QString out;
     QString err;
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+    // Whether standard output is exactly one JSON object on one line.
+    bool oneJsonObject() const {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
+        return error.error == QJsonParseError::NoError && doc.isObject() && out.endsWith('\n') &&
+               out.count('\n') == 1;
+    }
 };
 
 FileRegisters readSet(const QString& path) {
@@ -74,7 +84,13 @@ protected:
         process.setProcessEnvironment(env);
         process.start(kMorvex, args);
         EXPECT_TRUE(process.waitForStarted(-1)) << kMorvex.toStdString();
-        process.waitForFinished(-1);
+        // A run that blocks (on a FIFO, say) is ended, and fails the test, rather than hang it.
+        constexpr int kHungMs = 60000;
+        if (!process.waitForFinished(kHungMs)) {
+            ADD_FAILURE() << "morvex did not end: " << args.join(' ').toStdString();
+            process.kill();
+            process.waitForFinished(-1);
+        }
         CliRun result;
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -82,6 +98,18 @@ protected:
         return result;
     }
     QString path(const QString& name) const { return m_home.filePath(name); }
+    // args with {dev} replaced by the drive's device and {x} by path("x").
+    QStringList expand(const QStringList& args) const {
+        QStringList expanded;
+        for (QString arg : args) {
+            if (arg == "{dev}")
+                arg = device();
+            else if (arg.startsWith('{') && arg.endsWith('}'))
+                arg = path(arg.mid(1).chopped(1));
+            expanded << arg;
+        }
+        return expanded;
+    }
     QString backupFolder() const { return m_home.filePath("data/vortana-morvex/backups/2049"); }
     sim::DriveSim& drive() { return *m_drive; }
     const QString& device() const { return m_device; }
@@ -311,5 +339,171 @@ protected:
 TEST_F(SilentDriveCliTest, NoAnswerIsNoDrive) {
     EXPECT_EQ(run({"identify", "--port", device()}).exitCode, 3);
 }
+
+// Every outcome, with --json, is exactly one JSON object whose exitCode is the exit status; the
+// same command lines without --json end with the same status. Bad command lines never reach the
+// drive.
+struct OutcomeCase {
+    const char* what;
+    QStringList args; // {dev}: the drive's device; {name}: a file in the test's folder
+    int exitCode;
+};
+
+const OutcomeCase kOutcomes[] = {
+    {"no command", {}, 2},
+    {"unknown command", {"frobnicate"}, 2},
+    {"unknown option", {"read", "--bogus", "{a.qxcfg}"}, 2},
+    {"unknown short option", {"identify", "-x", "--port", "{dev}"}, 2},
+    {"option without its value", {"identify", "--port"}, 2},
+    {"empty port", {"identify", "--port", ""}, 2},
+    {"bad baud rate", {"identify", "--baud", "fast", "--port", "{dev}"}, 2},
+    {"stray argument to identify", {"identify", "--port", "{dev}", "extra"}, 2},
+    {"stray argument to ports", {"ports", "extra"}, 2},
+    {"third file to compare", {"compare", "{a.qxcfg}", "{a.qxcfg}", "{a.qxcfg}"}, 2},
+    {"second file to read", {"read", "--port", "{dev}", "{x.qxcfg}", "{y.qxcfg}"}, 2},
+    {"port given twice", {"identify", "--port", "{dev}", "--port", "{dev}"}, 2},
+    {"switch given twice", {"compare", "--all", "--all", "{a.qxcfg}", "{a.qxcfg}"}, 2},
+    {"json given twice", {"ports", "--json", "--json"}, 2},
+    {"help given twice", {"--help", "-h"}, 2},
+    {"option the command does not take", {"read", "--force", "--port", "{dev}", "{x.qxcfg}"}, 2},
+    {"port to ports", {"ports", "--port", "{dev}"}, 2},
+    {"baud without port", {"compare", "--baud", "9600", "{a.qxcfg}", "{a.qxcfg}"}, 2},
+    {"identify without port", {"identify"}, 2},
+    {"help", {"--help"}, 0},
+    {"ports", {"ports"}, 0},
+    {"identify", {"identify", "--port", "{dev}"}, 0},
+    {"no such port", {"identify", "--port", "{no-such-tty}"}, 3},
+    {"compare equal files", {"compare", "{a.qxcfg}", "{a.qxcfg}"}, 0},
+    {"compare differing files", {"compare", "{a.qxcfg}", "{b.qxcfg}"}, 1},
+    {"compare a missing file", {"compare", "{a.qxcfg}", "{missing.qxcfg}"}, 6},
+};
+
+class CliOutcome : public CliTest, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(CliOutcome, IsOneJsonObjectWithItsExitCode) {
+    const OutcomeCase& c = GetParam();
+    FileRegisters set{};
+    set[0] = 2049;
+    writeSet(path("a.qxcfg"), set);
+    set[40] = 7;
+    writeSet(path("b.qxcfg"), set);
+    const QStringList args = expand(c.args);
+    const CliRun human = run(args);
+    EXPECT_EQ(human.exitCode, c.exitCode) << human.err.toStdString();
+    const CliRun json = run(args + QStringList{"--json"});
+    EXPECT_EQ(json.exitCode, c.exitCode) << json.err.toStdString();
+    EXPECT_TRUE(json.oneJsonObject()) << json.out.toStdString();
+    EXPECT_EQ(json.json()["exitCode"].toInt(-1), c.exitCode) << json.out.toStdString();
+    if (c.exitCode == 2) {
+        EXPECT_TRUE(human.err.startsWith("morvex: ")) << human.err.toStdString();
+        EXPECT_FALSE(json.json()["error"].toString().isEmpty());
+        EXPECT_TRUE(Requests(drive()).empty()) << "a bad command line reached the drive";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliOutcome, testing::ValuesIn(kOutcomes), NameFromWhat{});
+
+// A file argument that is not a regular file is refused at once, before the drive is asked,
+// and nothing blocks on it.
+struct NotAFileCase {
+    const char* what;
+    QStringList args; // {odd}: the odd file
+};
+
+const NotAFileCase kNotAFile[] = {
+    {"write from it", {"write", "--port", "{dev}", "{odd}"}},
+    {"read into it", {"read", "--port", "{dev}", "{odd}"}},
+    {"compare the drive with it", {"compare", "--port", "{dev}", "{odd}"}},
+    {"compare it with a file", {"compare", "{odd}", "{a.qxcfg}"}},
+    {"compare a file with it", {"compare", "{a.qxcfg}", "{odd}"}},
+};
+
+struct OddFile {
+    const char* what;
+    int kind; // 0 FIFO, 1 folder, 2 device
+};
+
+class CliNotAFile : public CliTest,
+                    public testing::WithParamInterface<std::tuple<NotAFileCase, OddFile>> {};
+
+TEST_P(CliNotAFile, IsAFileErrorAndNothingBlocks) {
+    const auto& [c, odd] = GetParam();
+    FileRegisters set{};
+    set[0] = 2049;
+    writeSet(path("a.qxcfg"), set);
+    QString oddPath = path("odd");
+    if (odd.kind == 0) ASSERT_EQ(::mkfifo(oddPath.toLocal8Bit().constData(), 0600), 0);
+    if (odd.kind == 1) ASSERT_TRUE(QDir().mkpath(oddPath));
+    if (odd.kind == 2) oddPath = QStringLiteral("/dev/null");
+    QStringList args;
+    for (const QString& arg : c.args)
+        args << (arg == "{odd}" ? oddPath : arg);
+    const CliRun r = run(expand(args) + QStringList{"--json"});
+    EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
+    EXPECT_EQ(r.json()["exitCode"].toInt(), 6);
+    EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
+    EXPECT_TRUE(Requests(drive()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliNotAFile,
+                         testing::Combine(testing::ValuesIn(kNotAFile),
+                                          testing::Values(OddFile{"FIFO", 0}, OddFile{"folder", 1},
+                                                          OddFile{"device", 2})),
+                         [](const auto& info) {
+                             return CaseName(std::get<0>(info.param).what) + "_" +
+                                    std::get<1>(info.param).what;
+                         });
+
+TEST_F(CliTest, ABackupFolderThatIsNotAFolderIsAFileError) {
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    writeBytes(path("plain"), "a file");
+    for (const QString& dir : {fifo, path("plain"), QStringLiteral("/dev/null")}) {
+        const CliRun r = run({"backup", "--json", "--port", device(), dir});
+        EXPECT_EQ(r.exitCode, 6) << dir.toStdString();
+        EXPECT_EQ(r.json()["exitCode"].toInt(), 6);
+    }
+    EXPECT_TRUE(Requests(drive()).empty());
+}
+
+// What the drive answers decides the exit status, and the message says it in words.
+struct DriveAnswerCase {
+    const char* what;
+    sim::Fault fault;
+    int onlyRequest; // counted from the command's first request: 1, 2 the reads of write
+    bool write;      // write a file, else identify
+    int exitCode;
+    const char* words;
+};
+
+const DriveAnswerCase kDriveAnswers[] = {
+    {"drive lost during write", sim::Fault::Silence, 5, true, 3, "no answer (time-out)"},
+    {"write refused by the drive", sim::Fault::Exception, 5, true, 5,
+     "refused: exception 2, illegal data address"},
+    {"echo differs during write", sim::Fault::DifferingEcho, 5, true, 3, "echo differs"},
+    {"silent drive on identify", sim::Fault::Silence, 1, false, 3, "no answer (time-out)"},
+    {"identify refused", sim::Fault::Exception, 1, false, 3,
+     "refused: exception 2, illegal data address"},
+    {"bad CRC on identify", sim::Fault::BadCrc, 1, false, 3, "CRC error"},
+};
+
+class CliDriveAnswer : public CliTest, public testing::WithParamInterface<DriveAnswerCase> {};
+
+TEST_P(CliDriveAnswer, GivesItsExitCodeAndWords) {
+    const DriveAnswerCase& c = GetParam();
+    ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
+    drive().setFaultPlan({c.fault, c.onlyRequest});
+    const QStringList args = c.write ? QStringList{"write",  "--json", "--no-backup",
+                                                   "--port", device(), path("set.qxcfg")}
+                                     : QStringList{"identify", "--json", "--port", device()};
+    const CliRun r = run(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_EQ(r.json()["exitCode"].toInt(), c.exitCode);
+    EXPECT_TRUE(r.err.contains(c.words)) << r.err.toStdString();
+    EXPECT_TRUE(r.json()["error"].toString().contains(c.words)) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains("result")) << "a result code instead of words";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliDriveAnswer, testing::ValuesIn(kDriveAnswers), NameFromWhat{});
 
 } // namespace

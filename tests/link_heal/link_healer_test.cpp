@@ -5,6 +5,7 @@
 #include "app/vortana_morvex.h"
 #include "bus/comm_error.h"
 #include "diagnose/frame_log.h"
+#include "diagnose/frame_text.h"
 #include "diagnose/link_diagnostics.h"
 #include "diagnose/link_healer.h"
 #include "link/connection.h"
@@ -26,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -192,6 +196,39 @@ TEST_F(LinkHealerTest, TheWatchFindsTheDriveByItself) {
     while (DriverLinked != 1 && LinkHealing())
         DelayWithEventProcessing(0.05);
     EXPECT_EQ(DriverLinked, 1);
+}
+
+// The first answer after the replug is garbled: the search does not give up, it tries the
+// device again by itself until the drive is back; each try shows in the notice and, with its
+// number, in the traffic monitor.
+TEST_F(LinkHealerTest, AGarbledFirstAnswerIsHealedOnALaterTry) {
+    linkIt();
+    unplugUnderTheLink();
+    m_drive->setFaultPlan({sim::Fault::BadCrc, 1});
+    ASSERT_FALSE(m_drive->replug().empty());
+    m_drive->clearRequestLog();
+    TheFrameLog().clearFrames();
+    ScanForLostDrive();
+    ASSERT_EQ(DriverLinked, 0) << "the garbled answer must not link";
+    EXPECT_TRUE(LinkHealing());
+    EXPECT_NE(LinkNoticeText().find("Versuch 1 um "), std::string::npos) << LinkNoticeText();
+    EXPECT_NE(LinkNoticeText().find("keine gültige Antwort"), std::string::npos);
+    // Left to itself, the search tries again (a generous limit only ends a test that fails).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (DriverLinked != 1 && LinkHealing() && std::chrono::steady_clock::now() < giveUp)
+        DelayWithEventProcessing(0.05);
+    ASSERT_EQ(DriverLinked, 1) << "the search gave up after one try";
+    EXPECT_FALSE(LinkHealing());
+    EXPECT_EQ(LinkNoticeText(), "");
+    EXPECT_EQ(Requests(*m_drive), (std::vector<Request>{Read(0, 2), Read(0, 2), Read(2, 90)}));
+    std::set<std::string> operations;
+    const FrameRing& ring = TheFrameLog().ring();
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (ring.at(i).operation.kind == OperationKind::Reconnect)
+            operations.insert(OperationName(ring.at(i).operation));
+    EXPECT_EQ(operations,
+              (std::set<std::string>{"Wiederverbinden, Versuch 1", "Wiederverbinden, Versuch 2"}));
+    EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(LinkHealerTest, RecordingThatRanStopsWithANote) {

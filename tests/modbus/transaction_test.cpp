@@ -2,6 +2,8 @@
 // frames on the wire, every result code from the drive's faults, and the refused requests.
 #include "modbus/modbus.h"
 #include "platform/events/event_wait.h"
+#include "platform/serial/serial_port.h"
+#include "state/link_flags.h"
 #include "state/register_image.h"
 #include "support/drive_fixture.h"
 #include "support/request_log.h"
@@ -197,6 +199,22 @@ TEST_P(RefusedByTheDrive, IsRecognisedAtOnceWithItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RefusedByTheDrive, ::testing::Values(1, 2, 3, 4));
+
+// A drive answers inside the write's 10 ms pause, while events run: the toolkit takes its
+// refusal (01 86 02 C3 A1) in before the read begins. The write still ends at once, not after
+// the port's time-out (set long, so only a read that waits for it can reach it).
+TEST_F(MasterOnDrive, RefusedWriteAnsweredInsideThePauseReturnsAtOnce) {
+    constexpr double kLongTimeout = 5.0;
+    SetComTime(ComPort, kLongTimeout);
+    drive().setFaultPlan({sim::Fault::Exception, 0}); // exception 2
+    const auto begin = std::chrono::steady_clock::now();
+    const int result = MB_WriteSigle(1, 40, 7);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(result, kMbExceptionBase + 2);
+    EXPECT_EQ(received(kExceptionReplyLength), (Bytes{0x01, 0x86, 0x02, 0xC3, 0xA1}));
+    EXPECT_LT(seconds, kLongTimeout - 1.0) << "the write waited for its time-out";
+}
 
 struct RefusedRead {
     const char* name;

@@ -3,6 +3,7 @@
 #include "app/vortana_morvex.h"
 #include "bus/bus_rule.h"
 #include "localization/message_texts.h"
+#include "modbus/frame_tap.h"
 #include "monitor/motion_test.h"
 #include "params/drive_commands.h"
 #include "params/parameter_editing.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kFilterRegister = 22; // TAB1_R22, factory value 10
 constexpr int kMotionCommand = 76;
+constexpr int kSaveRegister = 90;
 
 class QueuedIntentTest : public MainWindowTest {
 protected:
@@ -114,6 +116,64 @@ TEST_F(QueuedIntentTest, QueuedPressReleasedBeforeItsTurnSendsNothing) {
         EXPECT_FALSE(WroteTo(kMotionCommand));
         EXPECT_FALSE(MotionCommandActive());
     }
+}
+
+// The motor runs on start command 1; a hold-to-run click during a save's 3 s wait is queued
+// and released before its turn. The press is dropped, but its stop still reaches the drive once
+// the save has freed the bus: the motor is never left running.
+TEST_F(QueuedIntentTest, QueuedPressReleasedWhileAMotionRunsStillStopsIt) {
+    linkDriveQuietly();
+    for (const int release : {EVENT_COMMIT, EVENT_PRESS_LOST}) {
+        SCOPED_TRACE(release);
+        clearFrames();
+        Motion(TAB6_START_CMD1, EVENT_LEFT_CLICK);
+        Motion(TAB6_START_CMD1, EVENT_COMMIT);
+        ASSERT_TRUE(MotionCommandActive());
+        DuringTheWait([&] {
+            Motion(TAB6_HOLD_CMD3, EVENT_LEFT_CLICK);
+            Motion(TAB6_HOLD_CMD3, release);
+        });
+        SaveToDrive();
+        ASSERT_TRUE(AllDone());
+        const std::vector<Request> sent = requests();
+        EXPECT_EQ(sent, (std::vector<Request>{Write(kMotionCommand, 1), Write(kSaveRegister, 1),
+                                              Read(kSaveRegister, 1), Write(kMotionCommand, 0)}));
+        EXPECT_FALSE(MotionCommandActive());
+        EXPECT_EQ(drive().registerValue(kMotionCommand), 0);
+    }
+}
+
+// A queued press whose turn has come is on its way: a release during its own write is an
+// ordinary release and stops the motor right after the press.
+TEST_F(QueuedIntentTest, ReleaseDuringAQueuedPressWriteStopsAfterIt) {
+    linkDriveQuietly();
+    struct Release {
+        int page;
+        bool done = false;
+    } release{page(6)};
+    // When the press goes out, its button is released inside the press's write pause.
+    SetFrameObserver(
+        [](const TappedFrame& frame, void* context) {
+            auto* r = static_cast<Release*>(context);
+            if (frame.direction != FrameDirection::Sent || r->done) return;
+            if (DecodeRequest(frame.bytes) != Write(kMotionCommand, 4)) return;
+            r->done = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), [panel = r->page] {
+                MotionTestCB(panel, TAB6_HOLD_CMD4, EVENT_COMMIT, nullptr, 0, 0);
+            });
+        },
+        &release);
+    DuringNextWait([&] { Motion(TAB6_HOLD_CMD4, EVENT_LEFT_CLICK); }); // queued behind the edit
+    ParaSet_CB2(page(2), TAB2_R16, EVENT_COMMIT, nullptr, 0, 0);
+    const bool allDone = AllDone();
+    SetFrameObserver(nullptr, nullptr);
+    ASSERT_TRUE(allDone);
+    ASSERT_TRUE(release.done);
+    const std::vector<WrittenRegister> all = writes();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(std::vector<WrittenRegister>(all.end() - 2, all.end()),
+              (std::vector<WrittenRegister>{{kMotionCommand, 4}, {kMotionCommand, 0}}));
+    EXPECT_FALSE(MotionCommandActive());
 }
 
 TEST_F(QueuedIntentTest, LostPressSendsTheStop) {

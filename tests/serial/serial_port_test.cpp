@@ -3,9 +3,13 @@
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/serial/serial_testing.h"
+#include "support/case_names.h"
 #include "support/listed_ports.h"
 #include "support/pty_pair.h"
 #include "support/qt_app.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -173,5 +177,69 @@ TEST_F(SerialPortTest, ClosedPortRefusesIoAndCanBeOpenedAgain) {
     ASSERT_TRUE(m_peer.send(Bytes{0x42, 0x43}));
     EXPECT_EQ(ComRd(m_port, buffer.data(), 2), 2);
 }
+
+// A reply that is whole in itself (an exception reply, five bytes) ends the read at once, by
+// whichever way its bytes came into the read: taken in by the toolkit before the read began (a
+// write's pause), taken in while the read gave the window a turn, or read from the line.
+enum class Arrival { BeforeTheRead, DuringAWindowTurn, OnTheLine };
+
+struct WholeReplyCase {
+    const char* what;
+    Arrival arrival;
+};
+
+const WholeReplyCase kWholeReplyCases[] = {
+    {"taken in before the read", Arrival::BeforeTheRead},
+    {"taken in during a window turn", Arrival::DuringAWindowTurn},
+    {"read from the line", Arrival::OnTheLine},
+};
+
+class WholeShortReply : public SerialPortTest,
+                        public ::testing::WithParamInterface<WholeReplyCase> {};
+
+bool fiveBytesAreWhole(const unsigned char*, int stored, const void*) {
+    return stored == 5;
+}
+
+TEST_P(WholeShortReply, EndsTheReadLongBeforeTheTimeout) {
+    ASSERT_EQ(openPort(), kComNoError);
+    constexpr double kLongTimeout = 5.0;
+    SetComTime(m_port, kLongTimeout);
+    const Bytes reply{0x01, 0x86, 0x02, 0xC3, 0xA1};
+    std::thread far;
+    switch (GetParam().arrival) {
+    case Arrival::BeforeTheRead:
+        ASSERT_TRUE(m_peer.send(reply));
+        std::this_thread::sleep_for(milliseconds(50));
+        DelayWithEventProcessing(0.1); // the port's notifier takes the bytes in
+        break;
+    case Arrival::DuringAWindowTurn:
+        // Runs in the read's first turn of the window: the bytes arrive and are taken in by
+        // the toolkit there, not by the read itself.
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+            m_peer.send(reply);
+            std::this_thread::sleep_for(milliseconds(50));
+            QCoreApplication::processEvents();
+        });
+        break;
+    case Arrival::OnTheLine:
+        far = std::thread([&] {
+            std::this_thread::sleep_for(milliseconds(50));
+            m_peer.send(reply);
+        });
+        break;
+    }
+    std::array<uint8_t, 8> buffer{};
+    const auto begin = Clock::now();
+    const int got = ComRd(m_port, buffer.data(), 8, fiveBytesAreWhole);
+    const double seconds = secondsSince(begin);
+    if (far.joinable()) far.join();
+    EXPECT_EQ(got, 5);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), reply);
+    EXPECT_LT(seconds, kLongTimeout - 1.0) << "the read waited for bytes that never came";
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, WholeShortReply, ::testing::ValuesIn(kWholeReplyCases),
+                         NameFromWhat{});
 
 } // namespace

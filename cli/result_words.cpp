@@ -1,0 +1,45 @@
+#include "cli/result_words.h"
+
+#include "localization/message_texts.h"
+#include "modbus/rtu_frame.h"
+#include "state/modbus_buffers.h"
+
+namespace {
+
+// morvex speaks English, whatever language the service tool was left in.
+QString english(const MessageText& text) {
+    return QString::fromUtf8(text.english);
+}
+
+int wordAt(int index) {
+    return RXBuffer[static_cast<size_t>(index)] << 8 | RXBuffer[static_cast<size_t>(index) + 1];
+}
+
+// A read or an echo that did not arrive whole: nothing, part of it, or a port that failed.
+QString incomplete(int expectedLength) {
+    if (ResponseLen < 0) return english(texts::diag::kPortError);
+    if (ResponseLen == 0) return english(texts::kResultNoAnswer);
+    return english(texts::diag::kShortAnswer).arg(ResponseLen).arg(expectedLength);
+}
+
+} // namespace
+
+QString ModbusResultWords(int result, int expectedLength) {
+    if (IsExceptionResult(result)) {
+        const int code = ExceptionCodeOf(result);
+        return english(texts::kResultRefused).arg(code).arg(english(ExceptionMeaning(code)));
+    }
+    switch (result) {
+    case kMbWrongLength:
+    case kMbEchoLength:
+        return incomplete(expectedLength);
+    case kMbWrongSlave:
+        return english(texts::diag::kWrongSlave).arg(RXBuffer[0]);
+    case kMbCrcMismatch:
+        return english(texts::diag::kCrcError);
+    case kMbEchoDiffers:
+        return english(texts::diag::kEchoDiffers).arg(wordAt(2)).arg(wordAt(4));
+    default:
+        return english(texts::kResultOther).arg(result);
+    }
+}
