@@ -34,7 +34,7 @@ QString ModbusResultWords(int result, int expectedLength) {
     case kMbEchoLength:
         return incomplete(expectedLength);
     case kMbWrongSlave:
-        return english(texts::diag::kWrongSlave).arg(RXBuffer[0]);
+        return english(texts::diag::kWrongSlave).arg(static_cast<int>(RXBuffer[0]));
     case kMbCrcMismatch:
         return english(texts::diag::kCrcError);
     case kMbEchoDiffers:

@@ -3,6 +3,7 @@
 #include "params/parameter_file_format.h"
 #include "sim/drive_sim.h"
 #include "support/case_names.h"
+#include "support/pty_pair.h"
 #include "support/qt_app.h"
 #include "support/request_log.h"
 
@@ -434,7 +435,11 @@ TEST_P(CliNotAFile, IsAFileErrorAndNothingBlocks) {
     QString oddPath = path("odd");
     if (odd.kind == 0) ASSERT_EQ(::mkfifo(oddPath.toLocal8Bit().constData(), 0600), 0);
     if (odd.kind == 1) ASSERT_TRUE(QDir().mkpath(oddPath));
-    if (odd.kind == 2) oddPath = QStringLiteral("/dev/null");
+    // A terminal of its own, never a system device: a tool that wrongly replaced its file
+    // argument must not take /dev/null with it.
+    PtyPair terminal;
+    ASSERT_TRUE(terminal.isOpen());
+    if (odd.kind == 2) oddPath = QString::fromStdString(terminal.devicePath());
     QStringList args;
     for (const QString& arg : c.args)
         args << (arg == "{odd}" ? oddPath : arg);
@@ -458,7 +463,10 @@ TEST_F(CliTest, ABackupFolderThatIsNotAFolderIsAFileError) {
     const QString fifo = path("fifo");
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     writeBytes(path("plain"), "a file");
-    for (const QString& dir : {fifo, path("plain"), QStringLiteral("/dev/null")}) {
+    PtyPair terminal;
+    ASSERT_TRUE(terminal.isOpen());
+    const QString terminalPath = QString::fromStdString(terminal.devicePath());
+    for (const QString& dir : {fifo, path("plain"), terminalPath}) {
         const CliRun r = run({"backup", "--json", "--port", device(), dir});
         EXPECT_EQ(r.exitCode, 6) << dir.toStdString();
         EXPECT_EQ(r.json()["exitCode"].toInt(), 6);
@@ -485,6 +493,8 @@ const DriveAnswerCase kDriveAnswers[] = {
     {"identify refused", sim::Fault::Exception, 1, false, 3,
      "refused: exception 2, illegal data address"},
     {"bad CRC on identify", sim::Fault::BadCrc, 1, false, 3, "CRC error"},
+    {"another slave answers identify", sim::Fault::WrongSlave, 1, false, 3,
+     "answer from wrong slave 2"},
 };
 
 class CliDriveAnswer : public CliTest, public testing::WithParamInterface<DriveAnswerCase> {};

@@ -220,7 +220,11 @@ TEST_F(LinkHealerTest, AGarbledFirstAnswerIsHealedOnALaterTry) {
     ASSERT_EQ(DriverLinked, 1) << "the search gave up after one try";
     EXPECT_FALSE(LinkHealing());
     EXPECT_EQ(LinkNoticeText(), "");
-    EXPECT_EQ(Requests(*m_drive), (std::vector<Request>{Read(0, 2), Read(0, 2), Read(2, 90)}));
+    // Identified twice, then read; status polls may follow once it is linked.
+    std::vector<Request> requests = Requests(*m_drive);
+    ASSERT_GE(requests.size(), 3u);
+    requests.resize(3);
+    EXPECT_EQ(requests, (std::vector<Request>{Read(0, 2), Read(0, 2), Read(2, 90)}));
     std::set<std::string> operations;
     const FrameRing& ring = TheFrameLog().ring();
     for (size_t i = 0; i < ring.size(); ++i)
