@@ -18,7 +18,7 @@ void EnsureUiWithoutCallbacks() {
 }
 
 std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return (std::filesystem::path(MORVEX_SOURCE_DIR) / "tests" / "localization" / "fixtures" / name).string();
 }
 
 FixtureWindow LoadFixtureWindow() {

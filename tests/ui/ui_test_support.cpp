@@ -85,7 +85,7 @@ int KeyForCharacter(QChar c) {
 } // namespace
 
 std::string FixturePath(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return (std::filesystem::path(MORVEX_SOURCE_DIR) / "tests" / "ui" / "fixtures" / name).string();
 }
 
 void PrintTo(const RecordedEvent& event, std::ostream* out) {
