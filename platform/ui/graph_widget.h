@@ -86,11 +86,17 @@ public:
 
     // Overlays: earlier curves in a faded colour, named in the legend; not among the plots.
     // Sample i is drawn at x = i * xScale (an earlier capture with another sample spacing).
-    // Not faded: a plain line of real values (charts for documents).
+    // Not faded: a plain line of real values (charts for documents). With a timeAxis name the
+    // overlay has a time axis of its own at the top (x in that axis's units), for a capture
+    // whose time span has nothing in common with what the plots show. A long line is drawn as
+    // its min/max envelope (kEnvelopeColumns columns), which keeps every peak.
     void addOverlay(const std::vector<double>& y, int rgb, GraphAxis yAxis, const QString& name,
-                    double xScale = 1.0, bool faded = true);
+                    double xScale = 1.0, bool faded = true, const QString& timeAxis = QString());
     void clearOverlays();
     int overlayCount() const { return static_cast<int>(m_overlays.size()); }
+    // Whether the top time axis of overlays is shown, and its label.
+    bool overlayTimeAxisShown() const { return xAxis2->visible(); }
+    static constexpr int kEnvelopeColumns = 2048;
 
     // Writes the graph as PNG, SVG or PDF (by the file's extension); false when it could not.
     bool saveImage(const QString& path, int width = 0, int height = 0);

@@ -45,12 +45,13 @@ int SaveGraphImage(int panel, int ctrl, const char* path) {
 }
 
 int AddGraphOverlay(int panel, int ctrl, const std::vector<double>& y, int color, int yAxis,
-                    const char* name, double xScale) {
+                    const char* name, double xScale, const char* timeAxis) {
     if (yAxis != VAL_LEFT_YAXIS && yAxis != VAL_RIGHT_YAXIS) return UIE_BAD_ATTRIBUTE;
     return withGraph(panel, ctrl, [&](GraphControl* g) {
         g->graph()->addOverlay(y, color,
                                yAxis == VAL_LEFT_YAXIS ? GraphAxis::LeftY : GraphAxis::RightY,
-                               name ? QString::fromUtf8(name) : QString(), xScale);
+                               name ? QString::fromUtf8(name) : QString(), xScale, true,
+                               timeAxis ? QString::fromUtf8(timeAxis) : QString());
         return int(UIE_NO_ERROR);
     });
 }
