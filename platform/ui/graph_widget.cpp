@@ -543,7 +543,7 @@ void GraphWidget::addOverlay(const std::vector<double>& y, int rgb, GraphAxis yA
                              const QString& name, double xScale, bool faded,
                              const QString& timeAxis) {
     if (!std::isfinite(xScale) || xScale <= 0.0) xScale = 1.0;
-    const EnvelopePoints points = MinMaxEnvelope(y, xScale, kEnvelopeColumns);
+    const EnvelopePoints points = MinMaxEnvelope(y, xScale, m_envelopeColumns);
     const QVector<double> keys(points.x.begin(), points.x.end());
     const QVector<double> values(points.y.begin(), points.y.end());
     if (!timeAxis.isEmpty()) {
@@ -554,10 +554,12 @@ void GraphWidget::addOverlay(const std::vector<double>& y, int rgb, GraphAxis yA
     graph->setData(keys, values, true);
     QColor colour = QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF));
     if (faded) colour.setAlpha(kOverlayAlpha);
-    // A long line drawn as its envelope is dense already: dashes along it would only cost time.
+    // A long line drawn as its envelope is dense already: dashes or smoothed edges along it
+    // would only cost time.
     const bool dense = points.x.size() < y.size();
     graph->setPen(faded ? QPen(colour, 1.2, dense ? Qt::SolidLine : Qt::DashLine)
                         : QPen(colour, 1.6));
+    graph->setAntialiased(!dense);
     graph->setName(name);
     if (!name.isEmpty()) graph->addToLegend();
     m_overlays.push_back(graph);

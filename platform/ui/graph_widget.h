@@ -6,6 +6,7 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -97,6 +98,8 @@ public:
     // Whether the top time axis of overlays is shown, and its label.
     bool overlayTimeAxisShown() const { return xAxis2->visible(); }
     static constexpr int kEnvelopeColumns = 2048;
+    // Columns of the envelope of overlays added from now on (a chart: its width in pixels).
+    void setEnvelopeColumns(int columns) { m_envelopeColumns = std::max(columns, 1); }
 
     // Writes the graph as PNG, SVG or PDF (by the file's extension); false when it could not.
     bool saveImage(const QString& path, int width = 0, int height = 0);
@@ -161,6 +164,7 @@ private:
     QCPItemStraightLine* m_cursor2Line = nullptr;
     QCPItemTracer* m_cursor2Marker = nullptr;
     std::vector<QCPGraph*> m_overlays;
+    int m_envelopeColumns = kEnvelopeColumns;
 };
 
 } // namespace ui

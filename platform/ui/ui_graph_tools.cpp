@@ -1,4 +1,5 @@
 // The graph's tools, overlays, image export, charts for documents and the PDF writer.
+#include "platform/events/event_wait.h"
 #include "platform/ui/control_graph.h"
 #include "platform/ui/graph_lookup.h"
 #include "platform/ui/graph_tools.h"
@@ -71,6 +72,7 @@ int SaveChartImage(const ChartSpec& chart, const char* path) {
     graph.setAxisName(GraphAxis::LeftY, QString::fromStdString(chart.leftName));
     graph.setAxisName(GraphAxis::RightY, QString::fromStdString(chart.rightName));
     graph.setXGain(chart.xGain);
+    graph.setEnvelopeColumns(chart.width); // one column a pixel
     for (const ChartLine& line : chart.lines) {
         graph.addOverlay(line.y, line.color, line.rightAxis ? GraphAxis::RightY : GraphAxis::LeftY,
                          QString::fromStdString(line.name), 1.0, false);
@@ -93,12 +95,16 @@ int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdf
     QTextDocument document;
     document.setBaseUrl(
         QUrl::fromLocalFile(QDir(QString::fromUtf8(baseDir)).absolutePath() + QLatin1Char('/')));
+    // The window turns between the steps of a long document: the layout, each page.
     document.setHtml(QString::fromStdString(html));
+    DelayWithEventProcessing(0.0);
     const QSizeF page(writer.width(), writer.height());
     document.setPageSize(page);
+    const int pages = document.pageCount();
     QPainter painter;
     if (!painter.begin(&writer)) return UIE_FILE_NOT_FOUND;
-    for (int i = 0; i < document.pageCount(); ++i) {
+    for (int i = 0; i < pages; ++i) {
+        DelayWithEventProcessing(0.0);
         if (i > 0) writer.newPage();
         painter.save();
         painter.translate(0, -i * page.height());

@@ -13,7 +13,7 @@
 namespace {
 
 // The run of samples column c covers when count samples are cut into columns.
-std::pair<size_t, size_t> Run(size_t c, size_t count, size_t columns) {
+std::pair<size_t, size_t> ColumnRun(size_t c, size_t count, size_t columns) {
     return {c * count / columns, (c + 1) * count / columns};
 }
 
@@ -56,7 +56,7 @@ TEST(EnvelopeTest, KeepsEveryColumnsPeaksWithFewPoints) {
         EXPECT_EQ(*std::max_element(e.y.begin(), e.y.end()), 5000.0);
         EXPECT_EQ(*std::min_element(e.y.begin(), e.y.end()), -5000.0);
         for (size_t col = 0; col < static_cast<size_t>(c.columns); ++col) {
-            const auto [first, end] = Run(col, c.count, static_cast<size_t>(c.columns));
+            const auto [first, end] = ColumnRun(col, c.count, static_cast<size_t>(c.columns));
             if (first == end) continue;
             const auto lo = std::min_element(y.begin() + first, y.begin() + end) - y.begin();
             const auto hi = std::max_element(y.begin() + first, y.begin() + end) - y.begin();
