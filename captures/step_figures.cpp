@@ -9,6 +9,7 @@ namespace {
 constexpr double kLow = 0.1;
 constexpr double kHigh = 0.9;
 constexpr double kBand = 0.02;
+constexpr double kRest = 0.001; // below 0.1 % of the step a sample is still at rest
 constexpr int kMinSamples = 3;
 
 // The x where the step's normalised response first reaches level, interpolated between the
@@ -26,6 +27,21 @@ double firstCrossing(std::span<const double> y, double initial, double step, dou
         previous = progress;
     }
     return -1.0;
+}
+
+// The sample at which the step starts: the last one before the response leaves the band
+// around its initial value, taken back over the samples that already lead steadily away from
+// rest (a smooth start is part of the step, a record's quiet lead-in is not).
+size_t stepStart(std::span<const double> y, double initial, double step, double band) {
+    size_t left = 0;
+    while (left < y.size() && std::fabs(y[left] - initial) <= band)
+        ++left;
+    if (left == 0 || left == y.size()) return 0;
+    size_t start = left - 1;
+    auto progress = [&](size_t i) { return (y[i] - initial) / step; };
+    while (start > 0 && progress(start) > kRest && progress(start) < progress(start + 1))
+        --start;
+    return start;
 }
 
 } // namespace
@@ -55,11 +71,16 @@ StepFigures ComputeStepFigures(std::span<const double> y, double dt, std::option
 
     // The last sample outside the band; settled when that lies before the last tenth.
     const double band = kBand * std::fabs(step);
+    const size_t start = stepStart(y, f.initial, step, band);
+    f.stepAt = static_cast<double>(start) * dt;
     std::ptrdiff_t lastOutside = -1;
     for (size_t i = 0; i < y.size(); ++i) {
         if (std::fabs(y[i] - f.steadyState) > band) lastOutside = static_cast<std::ptrdiff_t>(i);
     }
     f.settled = lastOutside < static_cast<std::ptrdiff_t>(y.size() - tail);
-    if (f.settled) f.settlingTime = static_cast<double>(lastOutside + 1) * dt;
+    if (f.settled) {
+        const double end = static_cast<double>(lastOutside + 1) * dt;
+        f.settlingTime = std::max(0.0, end - f.stepAt);
+    }
     return f;
 }

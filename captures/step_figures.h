@@ -12,7 +12,9 @@ struct StepFigures {
     double riseTime = 0.0;     // from 10 % to 90 % of the step, in x units
     bool risen = false;        // false: the response never passed 90 %
     double overshoot = 0.0;    // in % of the step, 0 when the response never passes its end
-    double settlingTime = 0.0; // from the first sample until it stays inside the 2 % band
+    double stepAt = 0.0;       // x of the step: the last sample before the response leaves
+                               // its initial value
+    double settlingTime = 0.0; // from the step until it stays inside the 2 % band
     bool settled = false;      // false: the last tenth leaves the band (or never enters it)
     std::optional<double> steadyStateError; // target - steadyState, when a target is known
 };

@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
 #include "diagnose/frame_text.h"
+#include "link/link_note.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
 #include "platform/diag_ui/link_notice.h"
@@ -133,7 +134,7 @@ void reportRelink() {
         text += " " + FillText(Tr(texts::diag::kRelinkedDiffers), {list});
     }
     if (r.recordingStopped) text += " " + std::string(Tr(texts::diag::kRecordingStopped));
-    SetPanelStatusText(PanelHandle, text.c_str(), 0);
+    ShowLinkStateNote(text);
 }
 
 // Shows the last try in the notice under the search text.
@@ -221,8 +222,7 @@ bool takeOver(int) {
         h.candidates[lostDevice] = Clock::now() + kRetryAfter;
     h.searching = true;
     ShowLinkNotice(Tr(texts::diag::kNoticeTitle), Tr(texts::diag::kConnectionLost));
-    if (h.report.recordingStopped)
-        SetPanelStatusText(PanelHandle, Tr(texts::diag::kRecordingStopped), 0);
+    if (h.report.recordingStopped) ShowLinkStateNote(Tr(texts::diag::kRecordingStopped));
     if (!h.watch) {
         h.watch = new QTimer();
         QObject::connect(h.watch, &QTimer::timeout, [] { ScanForLostDrive(); });

@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
 #include "bus/live_freshness.h"
+#include "link/link_note.h"
 #include "link/port_permission.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
@@ -81,6 +82,7 @@ void disconnect() {
 
 int connect_CB(int panel, int /*control*/, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
+    ClearLinkStateNote(); // a relink report no longer holds once the link is made by hand
     int on = 0;
     GetCtrlVal(panel, PANEL_CONNECT, &on);
     if (on == 1) {

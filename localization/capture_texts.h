@@ -25,6 +25,10 @@ inline constexpr MessageText kLoadCapture{"Aufnahme laden…", "Load capture…"
 inline constexpr MessageText kCreateReport{"Bericht erstellen…", "Create report…"};
 inline constexpr MessageText kRecording{"Aufzeichnung", "Recording"};
 inline constexpr MessageText kStepTest{"Sprungantwort", "Step test"};
+// The time axis at the top for overlays of the other kind (a step test over a recording or the
+// other way round), %1 the kind: "Zeit der Aufzeichnung (ms)".
+inline constexpr MessageText kOverlayTimeAxis{"Zeit der Überlagerung: %1 (ms)",
+                                              "Overlay time: %1 (ms)"};
 
 // The CSV time column and the step test's channel.
 inline constexpr MessageText kTime{"Zeit", "Time"};

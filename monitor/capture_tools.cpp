@@ -129,13 +129,22 @@ void drawOverlays() {
     const Capture* current = Captures().current();
     for (const KeptCapture* kept : Captures().overlays()) {
         const Capture& c = kept->capture;
-        const double xScale = current ? c.msPerSample / current->msPerSample : 1.0;
+        // A capture of the other kind spans another time altogether (5 ms against 400 ms): on
+        // the graph's time axis it would shrink to its edge, so it gets a time axis of its own.
+        const bool ownAxis = current && current->kind != c.kind;
+        const double xScale = ownAxis   ? c.msPerSample
+                              : current ? c.msPerSample / current->msPerSample
+                                        : 1.0;
+        const QByteArray axis =
+            tr(kOverlayTimeAxis)
+                .arg(tr(c.kind == CaptureKind::StepTest ? kStepTest : kRecording))
+                .toUtf8();
         for (size_t k = 0; k < c.channels.size() && k < 2; ++k) {
             const QString name = c.time.toString(QStringLiteral("HH:mm:ss")) +
                                  QStringLiteral(" – ") + c.channels[k].name;
             AddGraphOverlay(PanelHandle, PANEL_GRAPH, c.channels[k].samples, kChannelColours[k],
                             k == 0 ? VAL_LEFT_YAXIS : VAL_RIGHT_YAXIS, name.toUtf8().constData(),
-                            xScale);
+                            xScale, ownAxis ? axis.constData() : nullptr);
         }
     }
 }
@@ -148,9 +157,13 @@ void showFigures() {
 }
 
 void createReport() {
+    static bool making = false; // the window turns while a report is made: one at a time
+    if (making) return;
     const std::optional<QString> path = choosePath("pdf", kReportTitle, VAL_SAVE_BUTTON);
     if (!path) return;
+    making = true;
     const ReportFiles files = WriteCommissioningReport(*path);
+    making = false;
     if (!files.error.isEmpty()) {
         message(tr(kWriteFailed).arg(files.error));
         return;

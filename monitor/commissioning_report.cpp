@@ -6,6 +6,7 @@
 #include "monitor/capture_figures.h"
 #include "monitor/capture_keeper.h"
 #include "params/page_fields.h"
+#include "platform/events/event_wait.h"
 #include "platform/files/user_file_writer.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/graph_tools.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <span>
 #include <utility>
+#include <vector>
 
 std::function<std::vector<std::string>()> SessionBackupLines;
 
@@ -162,6 +164,12 @@ QString backups() {
     return out + QStringLiteral("</ul>\n");
 }
 
+// Lets the window turn between the report's steps: a long capture's chart or a long PDF
+// takes a while, and the window must not freeze meanwhile.
+void letTheWindowTurn() {
+    DelayWithEventProcessing(0.0);
+}
+
 QString imageIfKept(CaptureKind kind, const QString& imageFolder, const char* name) {
     if (!Captures().newestOf(kind) || imageFolder.isEmpty()) return {};
     return imageFolder + QLatin1Char('/') + QLatin1String(name);
@@ -197,23 +205,30 @@ ReportFiles WriteCommissioningReport(const QString& pdfPath) {
             {FileWriteStep::Open, QDir::toNativeSeparators(folder.filePath(imageFolder)), {}}));
         return files;
     }
+    // What the report shows is taken now, before the window turns: a capture taken meanwhile
+    // belongs to the next report.
+    const QString html = CommissioningReportHtml(imageFolder);
+    std::vector<std::pair<ChartSpec, const char*>> charts;
     for (auto [kind, name] : {std::pair{CaptureKind::StepTest, kStepImage},
                               std::pair{CaptureKind::Recording, kRecordingImage}}) {
-        const Capture* capture = Captures().newestOf(kind);
-        if (!capture) continue;
+        if (const Capture* capture = Captures().newestOf(kind))
+            charts.emplace_back(chartOf(InLanguageInForce(*capture)), name);
+    }
+    for (const auto& [chart, name] : charts) {
+        letTheWindowTurn();
         const QString path = folder.filePath(imageFolder + QLatin1Char('/') + QLatin1String(name));
         FileWriteResult image{FileWriteStep::Write, QDir::toNativeSeparators(path), {}};
-        if (SaveChartImage(chartOf(InLanguageInForce(*capture)), path.toUtf8().constData(),
-                           &image) != 0) {
+        if (SaveChartImage(chart, path.toUtf8().constData(), &image) != 0) {
             files.error = QString::fromStdString(FileWriteProblem(image));
             return files;
         }
     }
-    const QString html = CommissioningReportHtml(imageFolder);
+    letTheWindowTurn();
     if (const FileWriteResult copy = WriteUserFile(files.html, html.toUtf8()); !copy.ok()) {
         files.error = QString::fromStdString(FileWriteProblem(copy));
         return files;
     }
+    letTheWindowTurn();
     FileWriteResult pdfWritten{FileWriteStep::Write, QDir::toNativeSeparators(files.pdf), {}};
     if (WriteHtmlAsPdf(html.toStdString(), folder.absolutePath().toUtf8().constData(),
                        files.pdf.toUtf8().constData(), Tr(kReportHeading), &pdfWritten) != 0) {

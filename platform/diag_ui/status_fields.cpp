@@ -47,9 +47,7 @@ int SetPanelStatusField(int panel, std::function<std::string()> text, int interv
     ui::PanelWindow* window = windowOf(panel);
     if (!window) return UIE_BAD_HANDLE;
     delete fieldOf(panel);
-    if (!window->findChild<QStatusBar*>()) window->showStatus(QString(), 0);
-    QStatusBar* bar = window->findChild<QStatusBar*>();
-    if (!bar) return UIE_BAD_HANDLE;
+    QStatusBar* bar = window->statusBar();
     bar->addPermanentWidget(new StatusField(std::move(text), intervalMs, bar));
     return UIE_NO_ERROR;
 }

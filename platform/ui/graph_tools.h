@@ -48,8 +48,9 @@ int SetGraphInfoText(int panel, int ctrl, const char* text);
 // Returns 0 or a UiError; *written, when given, tells what the writer did.
 int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written = nullptr);
 // Draws an earlier curve faded (yAxis VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS), named in the legend.
+// With a timeAxis name it gets a time axis of its own at the top, sample i at i * xScale there.
 int AddGraphOverlay(int panel, int ctrl, const std::vector<double>& y, int color, int yAxis,
-                    const char* name, double xScale);
+                    const char* name, double xScale, const char* timeAxis = nullptr);
 int ClearGraphOverlays(int panel, int ctrl);
 
 // A chart outside any window, for documents: the lines on their axes, saved as PNG/SVG/PDF.

@@ -1,5 +1,6 @@
 #include "platform/ui/graph_widget.h"
 
+#include "platform/ui/envelope.h"
 #include "platform/ui/graph_readout.h"
 
 #include <QBuffer>
@@ -83,9 +84,10 @@ QCPAxis* GraphWidget::axisOf(GraphAxis axis) const {
 void GraphWidget::applyTheme() {
     setBackground(kBackground);
     axisRect()->setBackground(kPlotArea);
-    for (QCPAxis* axis : {xAxis, yAxis, yAxis2})
+    for (QCPAxis* axis : {xAxis, yAxis, yAxis2, xAxis2})
         styleAxis(axis);
     yAxis2->grid()->setVisible(false); // one grid is enough; two would not line up
+    xAxis2->grid()->setVisible(false);
     legend->setBrush(QColor(0x1e, 0x22, 0x27, 225));
     legend->setBorderPen(QPen(QColor(0x59, 0x63, 0x6d)));
     legend->setTextColor(kText);
@@ -259,12 +261,19 @@ void GraphWidget::plotsChanged() {
     for (GraphAxis axis : {GraphAxis::X, GraphAxis::LeftY, GraphAxis::RightY}) {
         if (m_autoscale[index(axis)]) rescaleToData(axis);
     }
+    if (xAxis2->visible()) xAxis2->rescale(true);
     tintYAxes();
     updateLegend();
     // The marker moves onto the new first plot.
     m_cursor.setY(sampleAt(m_cursor.x(), m_cursor.y()));
     positionCursor();
-    if (m_cursor2 >= 0) m_cursor2 = std::min(m_cursor2, std::max(sampleCount() - 1, 0));
+    // Cursor 2 stands on a sample of what is drawn: with the plots gone (a new capture
+    // replaces them) it goes too, so nothing is read or measured against it.
+    if (m_order.empty()) {
+        m_cursor2 = -1;
+        m_activeCursor = 1;
+    }
+    if (m_cursor2 >= 0) m_cursor2 = std::min(m_cursor2, sampleCount() - 1);
     positionCursor2();
     replot(rpQueuedReplot);
     cursorsChanged();
@@ -532,23 +541,31 @@ void GraphWidget::fitAll() {
         m_autoscale[index(axis)] = true;
         rescaleToData(axis);
     }
+    if (xAxis2->visible()) xAxis2->rescale(true);
     replot(rpQueuedReplot);
 }
 
 void GraphWidget::addOverlay(const std::vector<double>& y, int rgb, GraphAxis yAxisSide,
-                             const QString& name, double xScale, bool faded) {
+                             const QString& name, double xScale, bool faded,
+                             const QString& timeAxis) {
     if (!std::isfinite(xScale) || xScale <= 0.0) xScale = 1.0;
-    QVector<double> keys(static_cast<qsizetype>(y.size()));
-    QVector<double> values(static_cast<qsizetype>(y.size()));
-    for (size_t i = 0; i < y.size(); ++i) {
-        keys[static_cast<qsizetype>(i)] = static_cast<double>(i) * xScale;
-        values[static_cast<qsizetype>(i)] = y[i];
+    const EnvelopePoints points = MinMaxEnvelope(y, xScale, m_envelopeColumns);
+    const QVector<double> keys(points.x.begin(), points.x.end());
+    const QVector<double> values(points.y.begin(), points.y.end());
+    if (!timeAxis.isEmpty()) {
+        xAxis2->setVisible(true);
+        xAxis2->setLabel(timeAxis);
     }
-    QCPGraph* graph = addGraph(xAxis, axisOf(yAxisSide));
+    QCPGraph* graph = addGraph(timeAxis.isEmpty() ? xAxis : xAxis2, axisOf(yAxisSide));
     graph->setData(keys, values, true);
     QColor colour = QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF));
     if (faded) colour.setAlpha(kOverlayAlpha);
-    graph->setPen(faded ? QPen(colour, 1.2, Qt::DashLine) : QPen(colour, 1.6));
+    // A long line drawn as its envelope is dense already: dashes or smoothed edges along it
+    // would only cost time.
+    const bool dense = points.x.size() < y.size();
+    graph->setPen(faded ? QPen(colour, 1.2, dense ? Qt::SolidLine : Qt::DashLine)
+                        : QPen(colour, 1.6));
+    graph->setAntialiased(!dense);
     graph->setName(name);
     if (!name.isEmpty()) graph->addToLegend();
     m_overlays.push_back(graph);
@@ -559,6 +576,7 @@ void GraphWidget::clearOverlays() {
     for (QCPGraph* graph : m_overlays)
         removeGraph(graph);
     m_overlays.clear();
+    xAxis2->setVisible(false);
     plotsChanged();
 }
 

@@ -8,6 +8,7 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -88,11 +89,19 @@ public:
 
     // Overlays: earlier curves in a faded colour, named in the legend; not among the plots.
     // Sample i is drawn at x = i * xScale (an earlier capture with another sample spacing).
-    // Not faded: a plain line of real values (charts for documents).
+    // Not faded: a plain line of real values (charts for documents). With a timeAxis name the
+    // overlay has a time axis of its own at the top (x in that axis's units), for a capture
+    // whose time span has nothing in common with what the plots show. A long line is drawn as
+    // its min/max envelope (kEnvelopeColumns columns), which keeps every peak.
     void addOverlay(const std::vector<double>& y, int rgb, GraphAxis yAxis, const QString& name,
-                    double xScale = 1.0, bool faded = true);
+                    double xScale = 1.0, bool faded = true, const QString& timeAxis = QString());
     void clearOverlays();
     int overlayCount() const { return static_cast<int>(m_overlays.size()); }
+    // Whether the top time axis of overlays is shown, and its label.
+    bool overlayTimeAxisShown() const { return xAxis2->visible(); }
+    static constexpr int kEnvelopeColumns = 2048;
+    // Columns of the envelope of overlays added from now on (a chart: its width in pixels).
+    void setEnvelopeColumns(int columns) { m_envelopeColumns = std::max(columns, 1); }
 
     // The graph as a PNG, SVG or PDF file's bytes (format "png", "svg", "pdf"), drawn in
     // memory; empty for another format.
@@ -163,6 +172,7 @@ private:
     QCPItemStraightLine* m_cursor2Line = nullptr;
     QCPItemTracer* m_cursor2Marker = nullptr;
     std::vector<QCPGraph*> m_overlays;
+    int m_envelopeColumns = kEnvelopeColumns;
 };
 
 } // namespace ui

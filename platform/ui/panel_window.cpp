@@ -1,5 +1,6 @@
 #include "platform/ui/panel_window.h"
 
+#include "platform/ui/note_line.h"
 #include "platform/ui/ui_registry.h"
 
 #include <QCloseEvent>
@@ -29,18 +30,24 @@ void PanelWindow::setMenuBar(QMenuBar* bar) {
     m_layout->setMenuBar(bar);
 }
 
-void PanelWindow::showStatus(const QString& text, int timeoutMs) {
+QStatusBar* PanelWindow::statusBar() {
     if (!m_status) {
+        m_note = new NoteLine(this);
+        m_layout->addWidget(m_note);
         m_status = new QStatusBar(this);
         m_status->setSizeGripEnabled(false);
         m_layout->addWidget(m_status);
     }
-    m_status->showMessage(text, timeoutMs);
-    m_status->setAccessibleDescription(text);
+    return m_status;
+}
+
+void PanelWindow::showStatus(const QString& text, int timeoutMs) {
+    statusBar();
+    m_note->showNote(text, timeoutMs);
 }
 
 QString PanelWindow::statusText() const {
-    return m_status ? m_status->currentMessage() : QString();
+    return m_note ? m_note->note() : QString();
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

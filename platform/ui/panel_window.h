@@ -8,6 +8,9 @@
 
 class QGridLayout;
 class QMenuBar;
+namespace ui {
+class NoteLine;
+}
 class QStatusBar;
 class QVBoxLayout;
 
@@ -22,10 +25,13 @@ public:
     QGridLayout* grid() const { return m_grid; }
     // Shows bar above the grid; the window takes it over.
     void setMenuBar(QMenuBar* bar);
-    // A line of text below the grid that tells without asking; empty text clears it. The bar
-    // is made on first use. It goes away by itself after timeoutMs (0: stays).
+    // A line of text below the grid that tells without asking; empty text clears it. It has
+    // the window's width to itself, above the status bar (whose fields stay beside nothing);
+    // both are made on first use. It goes away by itself after timeoutMs (0: stays).
     void showStatus(const QString& text, int timeoutMs);
     QString statusText() const;
+    // The status bar below the note line, made if there is none.
+    QStatusBar* statusBar();
     std::function<void()> onCloseRequest;
 
 protected:
@@ -35,6 +41,7 @@ private:
     int m_handle;
     QVBoxLayout* m_layout;
     QGridLayout* m_grid;
+    NoteLine* m_note = nullptr;
     QStatusBar* m_status = nullptr;
 };
 

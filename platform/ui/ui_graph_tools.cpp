@@ -1,4 +1,5 @@
 // The graph's tools, overlays, image export, charts for documents and the PDF writer.
+#include "platform/events/event_wait.h"
 #include "platform/ui/control_graph.h"
 #include "platform/ui/graph_lookup.h"
 #include "platform/ui/graph_tools.h"
@@ -53,12 +54,13 @@ int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* writt
 }
 
 int AddGraphOverlay(int panel, int ctrl, const std::vector<double>& y, int color, int yAxis,
-                    const char* name, double xScale) {
+                    const char* name, double xScale, const char* timeAxis) {
     if (yAxis != VAL_LEFT_YAXIS && yAxis != VAL_RIGHT_YAXIS) return UIE_BAD_ATTRIBUTE;
     return withGraph(panel, ctrl, [&](GraphControl* g) {
         g->graph()->addOverlay(y, color,
                                yAxis == VAL_LEFT_YAXIS ? GraphAxis::LeftY : GraphAxis::RightY,
-                               name ? QString::fromUtf8(name) : QString(), xScale);
+                               name ? QString::fromUtf8(name) : QString(), xScale, true,
+                               timeAxis ? QString::fromUtf8(timeAxis) : QString());
         return int(UIE_NO_ERROR);
     });
 }
@@ -78,6 +80,7 @@ int SaveChartImage(const ChartSpec& chart, const char* path, FileWriteResult* wr
     graph.setAxisName(GraphAxis::LeftY, QString::fromStdString(chart.leftName));
     graph.setAxisName(GraphAxis::RightY, QString::fromStdString(chart.rightName));
     graph.setXGain(chart.xGain);
+    graph.setEnvelopeColumns(chart.width); // one column a pixel
     for (const ChartLine& line : chart.lines) {
         graph.addOverlay(line.y, line.color, line.rightAxis ? GraphAxis::RightY : GraphAxis::LeftY,
                          QString::fromStdString(line.name), 1.0, false);
@@ -104,12 +107,16 @@ int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdf
     QTextDocument document;
     document.setBaseUrl(
         QUrl::fromLocalFile(QDir(QString::fromUtf8(baseDir)).absolutePath() + QLatin1Char('/')));
+    // The window turns between the steps of a long document: the layout, each page.
     document.setHtml(QString::fromStdString(html));
+    DelayWithEventProcessing(0.0);
     const QSizeF page(writer.width(), writer.height());
     document.setPageSize(page);
+    const int pages = document.pageCount();
     QPainter painter;
     if (!painter.begin(&writer)) return UIE_FILE_NOT_FOUND;
-    for (int i = 0; i < document.pageCount(); ++i) {
+    for (int i = 0; i < pages; ++i) {
+        DelayWithEventProcessing(0.0);
         if (i > 0) writer.newPage();
         painter.save();
         painter.translate(0, -i * page.height());

@@ -5,6 +5,7 @@
 #include "captures/capture_csv.h"
 #include "captures/capture_history.h"
 #include "captures/step_figures.h"
+#include "localization/capture_texts.h"
 #include "localization/language_selection.h"
 #include "monitor/capture_tools.h"
 #include "monitor/commissioning_report.h"
@@ -23,11 +24,13 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <qcustomplot.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -384,6 +387,78 @@ TEST_F(CaptureToolsTest, TwoCursorsAndAnOverlayOnTheWindow) {
                 ++pink;
     EXPECT_GT(pink, 10);
     if (!DocsFolder().isEmpty()) shot.save(QDir(DocsFolder()).filePath("captures.png"));
+}
+
+// A capture of the other kind spans another time altogether (a 5 ms step test against a 400 ms
+// recording): laid over the graph it gets a time axis of its own at the top, and what the graph
+// shows keeps the whole width of its own axis; either way round, in either language.
+TEST_F(CaptureToolsTest, AnOverlayOfTheOtherKindHasItsOwnTimeAxis) {
+    linkDriveQuietly();
+    auto* plot = qobject_cast<QCustomPlot*>(graph());
+    auto newestName = [](const MessageText& kind) {
+        return Captures().entries().front().capture.time.toString("HH:mm:ss") + QLatin1Char(' ') +
+               QString::fromUtf8(Tr(kind));
+    };
+    record(20); // 400 samples at 1 ms
+    const QString recording = newestName(capture_texts::kRecording);
+    stepTest(); // 100 samples at 0.05 ms
+    chooseInMenu(recording, QStringLiteral("Überlagern"));
+    ASSERT_EQ(overlayCount(), 2);
+    EXPECT_DOUBLE_EQ(plot->xAxis->range().upper, 99.0) << "the step test keeps its width";
+    EXPECT_TRUE(plot->xAxis2->visible());
+    EXPECT_EQ(plot->xAxis2->label(), QStringLiteral("Zeit der Überlagerung: Aufzeichnung (ms)"));
+    EXPECT_NEAR(plot->xAxis2->range().upper, 399.0, 1e-3);
+    EXPECT_EQ(plot->graph(plot->graphCount() - 1)->keyAxis(), plot->xAxis2);
+
+    english();
+    ClearOverlays_CB(MenuBarHandle, MENU_CAPTURES_CLEAR_OVERLAYS, nullptr, PanelHandle);
+    EXPECT_FALSE(plot->xAxis2->visible());
+    const QString step = newestName(capture_texts::kStepTest);
+    record(20);
+    chooseInMenu(step, QStringLiteral("Overlay"));
+    ASSERT_EQ(overlayCount(), 1);
+    EXPECT_DOUBLE_EQ(plot->xAxis->range().upper, 399.0) << "the recording keeps its width";
+    EXPECT_EQ(plot->xAxis2->label(), QStringLiteral("Overlay time: Step test (ms)"));
+    EXPECT_NEAR(plot->xAxis2->range().upper, 99 * 0.05, 1e-3);
+}
+
+// A long capture (100,000 samples) is drawn as its min/max envelope, peaks kept, with a bounded
+// number of points; the report is made with the window turning between its steps.
+TEST_F(CaptureToolsTest, ALongCaptureIsDrawnAsItsEnvelopeAndTheReportLetsTheWindowTurn) {
+    Capture large;
+    large.kind = CaptureKind::Recording;
+    large.time = QDateTime::currentDateTime();
+    large.msPerSample = 0.05;
+    CaptureChannel channel;
+    channel.name = QStringLiteral("Strom");
+    channel.unit = QStringLiteral("mA");
+    for (int i = 0; i < 100000; ++i)
+        channel.samples.push_back(500.0 * std::sin(i * 0.002) + (i == 61234 ? 9000.0 : 0.0));
+    large.channels = {channel};
+    const int id = Captures().add(large);
+    Captures().add(large); // the graph shows a capture of the same kind; the first lies over it
+    Captures().setOverlay(id, true);
+    ShowCaptureExtras();
+    ASSERT_EQ(overlayCount(), 1);
+    auto* plot = qobject_cast<QCustomPlot*>(graph());
+    const QCPGraph* overlay = plot->graph(plot->graphCount() - 1);
+    EXPECT_LE(overlay->dataCount(), 2 * ui::GraphWidget::kEnvelopeColumns);
+    double highest = 0.0;
+    for (auto point = overlay->data()->constBegin(); point != overlay->data()->constEnd(); ++point)
+        highest = std::max(highest, point->value);
+    EXPECT_GT(highest, 9000.0) << "the one-sample peak is drawn";
+
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    fileAnswers.push_back(pdf.toStdString());
+    CreateReport_CB(MenuBarHandle, MENU_CAPTURES_REPORT, nullptr, PanelHandle);
+    ticker.stop();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_GE(turns, 3) << "the window turned between the report's steps";
+    EXPECT_GT(RedPixelsInPdf(pdf, dir.path()), 20);
 }
 
 } // namespace

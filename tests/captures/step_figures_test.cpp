@@ -138,3 +138,34 @@ TEST(StepFiguresTest, TooLittleToMeasure) {
 }
 
 } // namespace
+
+// A record begins some samples before the step (the drive's step test: 10 samples, 0.5 ms):
+// the settling time counts from the step, so a quiet lead-in of any length changes nothing.
+TEST(StepFiguresTest, SettlingTimeCountsFromTheStep) {
+    const double dt = 0.05; // ms a sample, as the step test records
+    const double tau = 0.5;
+    const Curve second = SecondOrder(0.5, 2.0);
+    struct Response {
+        std::string name;
+        std::vector<double> y;
+        double settlingTime; // from the step, as the continuous curve has it
+    };
+    const Response responses[] = {
+        // Inside 2 % after tau * ln 50 = 1.956 ms.
+        {"first order", Sample(FirstOrder(tau, 0.0, 1000.0), 200, dt), tau * std::log(50.0)},
+        // Starts smoothly: its first samples after the step still lie inside 2 %.
+        {"second order", Sample(second, 200, dt), LastOutside(second, 1.0, 0.02, 10.0)},
+    };
+    for (const Response& r : responses) {
+        for (int leadIn : {0, 10, 37}) {
+            SCOPED_TRACE(r.name + ", " + std::to_string(leadIn) + " samples before the step");
+            std::vector<double> y(static_cast<size_t>(leadIn), r.y.front());
+            y.insert(y.end(), r.y.begin(), r.y.end());
+            const StepFigures f = ComputeStepFigures(y, dt);
+            ASSERT_TRUE(f.valid);
+            ASSERT_TRUE(f.settled);
+            EXPECT_NEAR(f.stepAt, leadIn * dt, 1e-9);
+            EXPECT_NEAR(f.settlingTime, r.settlingTime, dt);
+        }
+    }
+}

@@ -155,6 +155,34 @@ TEST_F(LinkHealerTest, ADifferenceIsReportedNotTakenOver) {
         << line;
 }
 
+// The relink report holds for the link the healer made: once the technician links by hand it
+// goes; a note about something else stays.
+TEST_F(LinkHealerTest, AManualReconnectClearsTheRelinkReport) {
+    auto note = [] {
+        std::string line;
+        GetPanelStatusText(PanelHandle, &line);
+        return line;
+    };
+    auto reconnectByHand = [this] {
+        SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
+        connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0);
+        linkIt();
+    };
+    linkIt();
+    unplugUnderTheLink();
+    ASSERT_FALSE(m_drive->replug().empty());
+    ScanForLostDrive();
+    ASSERT_EQ(DriverLinked, 1);
+    ASSERT_NE(note().find("Antrieb wieder verbunden"), std::string::npos) << note();
+    reconnectByHand();
+    EXPECT_EQ(note(), "");
+
+    SetPanelStatusText(PanelHandle, "Mitschnitt läuft: /tmp/trace.csv", 0);
+    reconnectByHand();
+    EXPECT_EQ(note(), "Mitschnitt läuft: /tmp/trace.csv");
+    EXPECT_TRUE(popups.empty());
+}
+
 TEST_F(LinkHealerTest, ADriveWithAnotherDeviceCodeIsNotLinked) {
     linkIt();
     unplugUnderTheLink();

@@ -182,6 +182,24 @@ TEST_F(GraphToolsTest, CursorsSnapStepAndReadDifferences) {
     EXPECT_TRUE(graphControl->readoutLabel()->text().contains(QStringLiteral("Δt=49.5 ms")));
 }
 
+// A new capture removes the plots one by one and draws its own: cursor 2 goes with the old
+// ones (no phantom at the first sample) and nothing is measured against it.
+TEST_F(GraphToolsTest, ANewCaptureTakesCursor2Away) {
+    PlotTwoChannels();
+    SetGraphCursor(panel, fx::GRAPH, 1, 12.0, 0.0);
+    ClickWith(graph, Qt::LeftButton, AtX(30.4), Qt::ShiftModifier);
+    ASSERT_EQ(graph->cursor2Index(), 30);
+    ASSERT_TRUE(graphControl->readoutLabel()->text().contains(QStringLiteral("Δt=9 ms")));
+    for (int handle : GetGraphPlots(panel, fx::GRAPH))
+        DeleteGraphPlot(panel, fx::GRAPH, handle, 0);
+    PlotTwoChannels();
+    EXPECT_EQ(graph->cursor2Index(), -1);
+    EXPECT_TRUE(graphControl->readoutLabel()->text().contains(QStringLiteral("Δt=– ms")))
+        << graphControl->readoutLabel()->text().toStdString();
+    input::Key(graph, Qt::Key_Right); // cursor 1 was moved last: it steps, cursor 2 stays away
+    EXPECT_EQ(graph->cursor2Index(), -1);
+}
+
 TEST_F(GraphToolsTest, WheelZoomsTheAxisUnderTheMouseAndFitRestores) {
     PlotTwoChannels();
     const QCPRange x0 = graph->xAxis->range(), left0 = graph->yAxis->range(),
