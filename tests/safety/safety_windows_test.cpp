@@ -592,6 +592,7 @@ TEST_F(SafetyTest, AReadBackThatDiffersIsReported) {
     right[21] += 2;
     OpenCompareWindow(left, {}, right, "file.qxcfg");
     click(CompareWindowPanel(), COMPARE_DOWNLOAD);
+    ASSERT_FALSE(popups.empty());
     const RecordedPopup& last = popups.back();
     EXPECT_EQ(last.kind, PopupKind::Message);
     EXPECT_NE(last.text.find("R1"), std::string::npos) << last.text;
