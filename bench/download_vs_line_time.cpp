@@ -56,7 +56,7 @@ void Download(benchmark::State& state) {
     double total = 0.0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        DownloadParameters(entries);
+        DownloadParameters(entries, entries);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     g_seconds[baud] = total / static_cast<double>(state.iterations());

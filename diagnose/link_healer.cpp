@@ -6,6 +6,8 @@
 #include "link/link_note.h"
 #include "localization/message_texts.h"
 #include "modbus/modbus.h"
+#include "params/page_registers.h"
+#include "params/relink_choice.h"
 #include "platform/diag_ui/link_notice.h"
 #include "platform/serial/line_state.h"
 #include "platform/serial/serial_port.h"
@@ -41,8 +43,6 @@ constexpr double kReadTimeout = 1.0;
 // refreshes (2..9).
 constexpr int kCompareFirst = 10;
 constexpr int kCompareLast = 91;
-// Command registers: what they read says what the drive is doing, not how it is set.
-constexpr int kCommandRegisters[] = {23, 50, 76, 79, 83};
 
 struct Healer {
     bool enabled = false;
@@ -102,26 +102,25 @@ std::set<std::string> presentDevices() {
     return found;
 }
 
-bool isCommandRegister(int reg) {
-    for (int command : kCommandRegisters)
-        if (command == reg) return true;
-    return false;
-}
-
-std::vector<int> differingRegisters(const std::array<int32_t, kRegisterCount>& image) {
-    std::vector<int> differing;
-    for (int reg = kCompareFirst; reg <= kCompareLast; ++reg)
-        if (!isCommandRegister(reg) && MB_Data[reg] != image[reg]) differing.push_back(reg);
-    return differing;
-}
-
 void stopWatch() {
     Healer& h = healer();
     h.searching = false;
     if (h.watch) h.watch->stop();
 }
 
-void reportRelink() {
+const MessageText& differsText(RelinkChoice choice) {
+    switch (choice) {
+    case RelinkChoice::TookDrive:
+        return texts::kRelinkTookDrive;
+    case RelinkChoice::WrotePages:
+        return texts::kRelinkWrotePages;
+    case RelinkChoice::Kept:
+        break;
+    }
+    return texts::diag::kRelinkedDiffers;
+}
+
+void reportRelink(RelinkChoice choice) {
     const RelinkReport& r = healer().report;
     std::string text = FillText(Tr(texts::diag::kRelinked),
                                 {"COM" + std::to_string(r.port) + " " + deviceOf(r.port)});
@@ -131,7 +130,7 @@ void reportRelink() {
         std::string list;
         for (int reg : r.differing)
             list += (list.empty() ? "R" : ", R") + std::to_string(reg);
-        text += " " + FillText(Tr(texts::diag::kRelinkedDiffers), {list});
+        text += " " + FillText(Tr(differsText(choice)), {list});
     }
     if (r.recordingStopped) text += " " + std::string(Tr(texts::diag::kRecordingStopped));
     ShowLinkStateNote(text);
@@ -161,6 +160,7 @@ bool tryPort(int port) {
     Healer& h = healer();
     const auto image = MB_Data; // the pages keep showing it whatever the drive answers
     ++h.tries;
+    const RegisterValues page = PageRegisters(); // compared: what the pages show, not the image
     ComPort = port;
     if (OpenComConfig(port, "", h.baud, kParityNone, 8, 1, kQueueSize, kQueueSize) != 0) {
         ComPort = h.lostPort;
@@ -176,7 +176,9 @@ bool tryPort(int port) {
     const int answeredCode = MB_Data[0];
     const bool same = result == 0 && answeredCode == h.deviceCode;
     if (same) result = MB_Read(kDriveSlave, 2, 90);
-    const std::vector<int> differing = differingRegisters(image);
+    const RegisterValues drive = MB_Data;
+    const std::vector<int> differing =
+        RegistersThatDiffer(page, drive, kCompareFirst, kCompareLast);
     MB_Data = image;
     if (!same || result != 0) {
         closeTried(port);
@@ -194,7 +196,7 @@ bool tryPort(int port) {
     SetCtrlVal(PanelHandle, PANEL_LINKED, 1);
     SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);
     CloseLinkNotice();
-    reportRelink();
+    reportRelink(OfferRelinkChoice(page, drive, differing));
     return true;
 }
 
@@ -204,7 +206,7 @@ bool takeOver(int) {
     if (!h.enabled) return false;
     if (h.searching) return true; // an operation that ran on the lost port ends quietly
     if (DriverLinked != 1 || ComOpen != 1 || !ComDeviceGone(ComPort)) return false;
-    h.deviceCode = MB_Data[0];
+    h.deviceCode = LinkedDeviceCode != 0 ? LinkedDeviceCode : MB_Data[0];
     h.baud = BaudRate;
     h.lostPort = ComPort;
     h.report.recordingStopped = mainInt(PANEL_ACQ_RUN) == 1;

@@ -57,6 +57,8 @@ void identifyAndRead() {
         DriverLinked = 0;
         return;
     }
+    LinkedDeviceCode = MB_Data[0];
+    LinkedVersion = MB_Data[1];
     SetCtrlVal(PanelHandle, PANEL_DEVICE, MB_Data[0]);
     SetCtrlVal(PanelHandle, PANEL_VERSION, ScaledView(MB_Data[1], 10.0));
     SetCtrlAttribute(TabPage(1), TAB1_R9_BITS4_6, ATTR_DIMMED, 0);

@@ -140,6 +140,84 @@ inline constexpr MessageText kNoDifferences{"Keine Unterschiede zu übertragen."
 inline constexpr MessageText kExportSaveDialog{"Parameter als CSV exportieren",
                                                "Export parameters as CSV"};
 
+// The pages show what the drive holds, or say that they do not (status line and questions).
+inline constexpr MessageText kChangeNotLinked{
+    "Änderung nicht übertragen: kein Antrieb verbunden. Das Feld zeigt wieder den Wert des "
+    "Antriebs.",
+    "Change not sent: no drive linked. The field shows the drive's value again."};
+inline constexpr MessageText kChangeNoBackup{
+    "Änderung nicht übertragen: die Sicherung konnte nicht angelegt werden. Das Feld zeigt "
+    "wieder den Wert des Antriebs.",
+    "Change not sent: the backup could not be written. The field shows the drive's value "
+    "again."};
+// A file for another device code: %1 the file's register 0, %2 the linked drive's device code.
+inline constexpr MessagePair kFileOtherDevice{
+    {"Anderer Gerätecode", "Other device code"},
+    {"Die Parameterdatei ist für Gerätecode %1, der verbundene Antrieb hat Gerätecode %2. "
+     "Die Datei trotzdem laden und in den Antrieb übertragen?",
+     "The parameter file is for device code %1, the linked drive has device code %2. Load the "
+     "file and download it to the drive all the same?"}};
+// A download that stopped: %1 the register it stopped at.
+inline constexpr MessagePair kDownloadInterrupted{
+    {"Download unterbrochen", "Download interrupted"},
+    {"Der Download wurde bei Register %1 unterbrochen: die Register davor halten die Werte der "
+     "Datei, ab Register %1 hält der Antrieb seine bisherigen Werte, die Seiten zeigen die der "
+     "Datei. Den Download ab Register %1 fortsetzen?",
+     "The download stopped at register %1: the registers before it hold the file's values, from "
+     "register %1 on the drive keeps its earlier values while the pages show the file's. Go on "
+     "with the download from register %1?"}};
+inline constexpr MessagePair kDownloadRestoreBefore{
+    {"Download unterbrochen", "Download interrupted"},
+    {"Stattdessen die Sicherung von vor dem Download zurückspielen (die Register bis %1 erhalten "
+     "ihre vorherigen Werte)?",
+     "Restore the backup taken before the download instead (registers up to %1 get their "
+     "earlier values back)?"}};
+inline constexpr MessageText kDownloadMixed{
+    "Download bei Register %1 unterbrochen: ab Register %1 zeigen die Seiten Werte der Datei, "
+    "die der Antrieb nicht hält.",
+    "Download stopped at register %1: from register %1 on the pages show the file's values, "
+    "which the drive does not hold."};
+// After a relink: %1 one line per register "R12: 55 / 10 / 10".
+inline constexpr MessagePair kRelinkChoice{
+    {"Seiten und Antrieb weichen ab", "Pages and drive differ"},
+    {"Nach dem Wiederverbinden zeigen die Seiten andere Werte, als der Antrieb hält (Register: "
+     "Seite / Antrieb / letzte Sicherung):\n%1\nDie Werte des Antriebs auf die Seiten "
+     "übernehmen?",
+     "After the relink the pages show other values than the drive holds (register: page / "
+     "drive / last backup):\n%1\nTake the drive's values onto the pages?"}};
+inline constexpr MessagePair kRelinkWritePages{
+    {"Seiten und Antrieb weichen ab", "Pages and drive differ"},
+    {"Stattdessen die Werte der Seiten in den Antrieb schreiben (vorher wird eine Sicherung "
+     "angelegt)?",
+     "Write the pages' values to the drive instead (a backup is taken first)?"}};
+// %1 the registers.
+inline constexpr MessageText kRelinkTookDrive{
+    "Die Seiten zeigen jetzt die abweichenden Werte des Antriebs: %1",
+    "The pages now show the drive's differing values: %1"};
+inline constexpr MessageText kRelinkWrotePages{
+    "Die Werte der Seiten wurden in den Antrieb geschrieben: %1",
+    "The pages' values were written to the drive: %1"};
+inline constexpr MessageText kNoBackupValue{"–", "–"};
+// The compare window's download: %1 the number of registers.
+inline constexpr MessagePair kCompareDownloadConfirm{
+    {"Unterschiede übertragen", "Download differences"},
+    {"%1 Register mit abweichenden Werten in den Antrieb übertragen?",
+     "Download %1 registers with differing values to the drive?"}};
+// %1 the registers whose value read back differs from the one written.
+inline constexpr MessageText kReadBackDiffers{
+    "Beim Zurücklesen halten diese Register andere Werte als übertragen: %1",
+    "Read back, these registers hold other values than were downloaded: %1"};
+inline constexpr MessageText kReadBackSame{
+    "Zurückgelesen: der Antrieb hält die übertragenen Werte.",
+    "Read back: the drive holds the values downloaded."};
+// Automatic backups switched off (a marker at the foot of the main window).
+inline constexpr MessageText kBackupsOffMarker{"Automatische Sicherungen AUS",
+                                               "Automatic backups OFF"};
+// A backup whose sidecar is missing or broken.
+inline constexpr MessageText kBackupIncomplete{
+    "unvollständig (Begleitdatei fehlt oder ist beschädigt)",
+    "incomplete (sidecar missing or broken)"};
+
 // Link diagnostics: the traffic monitor, the link statistics, finding the drive, the link that
 // heals itself after a replug, the trace file.
 namespace diag {
@@ -183,6 +261,7 @@ inline constexpr MessageText kOperationNames[] = {
     {"Stromsprungtest", "step test"},
     {"Antrieb suchen", "finding the drive"},
     {"Wiederverbinden, Versuch %1", "reconnect, try %1"},
+    {"Abgleich übertragen", "compare download"},
 };
 // The status bar: %1 state, %2 port, %3 baud rate, %4 requests, %5 time-outs, %6 CRC errors,
 // %7 exceptions, %8 round trips.

@@ -12,6 +12,8 @@ struct PlannedChange {
     ChangeKind kind;
     int reg = -1;     // Edit: the register written (the low register of a pair)
     std::string file; // Download: the file downloaded, when it comes from one
+    // Download of differences: the other side of the comparison (file is the side written)
+    std::string comparedWith;
 };
 
 // Returns whether the change may go ahead; a guard that says no has told the user why.

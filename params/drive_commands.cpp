@@ -66,7 +66,7 @@ int commandButton(const DriveCommand& c, int event) {
         showPopup(c.noDrive);
         return 0;
     }
-    if (c.rereadParameters && !ChangeMayGoAhead({ChangeKind::FactoryReset, -1, {}})) return 0;
+    if (c.rereadParameters && !ChangeMayGoAhead({ChangeKind::FactoryReset, -1, {}, {}})) return 0;
     runCommand(c);
     return 0;
 }

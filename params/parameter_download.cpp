@@ -8,16 +8,25 @@
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
-#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
 constexpr std::array kCommandRegisters{23, 50, 76, 79, 83};
+
+// A download of registers from..89 of entries; driveHeld is what the drive held before.
+struct DownloadPlan {
+    FileRegisters entries;
+    FileRegisters driveHeld;
+    int from = 0;
+};
 
 void openProgress() {
     ProgressPopup = LoadPanel(0, kLayoutFile, PROGRESS);
@@ -34,11 +43,19 @@ void closeProgress() {
     ProgressPopup = 0;
 }
 
-// Writes the registers in order; stops at the first failed write, which is not a link failure.
-// Returns how many registers from 0 on were handled (written, or skipped as commands).
-int writeRegisters(const FileRegisters& entries) {
+std::string withRegister(const MessageText& text, int reg) {
+    return QString::fromUtf8(Tr(text)).arg(reg).toStdString();
+}
+
+bool ask(const MessagePair& question, int reg) {
+    return ConfirmPopup(Tr(question.title), withRegister(question.text, reg).c_str()) == 1;
+}
+
+// Writes the registers in order from `from`; stops at the first failed write, which is not a
+// link failure. Returns the register it stopped at, or kFileRegisterCount when all went out.
+int writeRegisters(const FileRegisters& entries, int from) {
     const OperationScope tag(OperationKind::Download);
-    for (int i = 0; i < kFileRegisterCount; ++i) {
+    for (int i = from; i < kFileRegisterCount; ++i) {
         if (IsCommandRegister(i)) continue;
         if (MB_WriteSigle(kDriveSlave, i, entries[i] & 0xFFFF) != 0) {
             MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
@@ -57,19 +74,65 @@ void showWritten(const FileRegisters& entries, int handled) {
     UpdateParameterDisplay();
 }
 
-void download(const FileRegisters& entries, bool queued) {
+void download(const DownloadPlan& plan, bool queued);
+
+// The registers up to the one the download stopped at get what the drive held before; the
+// image and the pages take it for every register, which is then what the drive holds.
+void restoreBefore(const DownloadPlan& plan, int stop) {
+    std::vector<int> regs;
+    for (int i = 0; i <= stop; ++i)
+        regs.push_back(i);
+    for (int i = stop + 1; i < kFileRegisterCount; ++i)
+        if (!IsCommandRegister(i)) MB_Data[i] = plan.driveHeld[i];
+    DownloadParameterRegisters(plan.driveHeld, regs);
+}
+
+// The drive now holds the file's values before `stop` and its own from there: the window says
+// so and lets the user go on, or go back to the values from before the download.
+void offerAfterInterruption(const DownloadPlan& plan, int stop) {
+    if (DriverLinked == 1 && ask(texts::kDownloadInterrupted, stop)) {
+        download({plan.entries, plan.driveHeld, stop}, false);
+        return;
+    }
+    if (DriverLinked == 1 && stop > 0 && ask(texts::kDownloadRestoreBefore, stop)) {
+        restoreBefore(plan, stop);
+        return;
+    }
+    SetPanelStatusText(PanelHandle, withRegister(texts::kDownloadMixed, stop).c_str(), 0);
+}
+
+void download(const DownloadPlan& plan, bool queued) {
     // The values travel with a queued download: a poll meanwhile may refresh registers 2..9.
     // A failed write has its own message and is not a link failure: nothing is reported.
-    int handled = 0;
-    const OperationRun run = RunDriveOperation([entries] { download(entries, true); },
+    int stop = kFileRegisterCount;
+    const OperationRun run = RunDriveOperation([plan] { download(plan, true); },
                                                [&] {
                                                    openProgress();
-                                                   handled = writeRegisters(entries);
-                                                   if (queued) showWritten(entries, handled);
+                                                   stop = writeRegisters(plan.entries, plan.from);
+                                                   if (queued) showWritten(plan.entries, stop);
                                                    return 0;
                                                },
                                                Report::AfterRelease);
-    if (run.ran) closeProgress();
+    if (!run.ran) return;
+    closeProgress();
+    if (stop < kFileRegisterCount) offerAfterInterruption(plan, stop);
+}
+
+bool sendable(int reg) {
+    return reg >= 0 && reg < kFileRegisterCount && !IsCommandRegister(reg);
+}
+
+// Reads back the written registers in one block; those whose low 16 bits differ from what was
+// sent are listed in `outcome`. Returns the read's result.
+int readBack(const FileRegisters& entries, const std::vector<int>& written,
+             RegisterDownload& outcome) {
+    if (written.empty()) return 0;
+    const auto [first, last] = std::minmax_element(written.begin(), written.end());
+    const int result = MB_Read(kDriveSlave, *first, *last - *first + 1);
+    if (result != 0) return result;
+    for (int reg : written)
+        if (((MB_Data[reg] ^ entries[reg]) & 0xFFFF) != 0) outcome.readBackDiffers.push_back(reg);
+    return 0;
 }
 
 } // namespace
@@ -79,35 +142,37 @@ bool IsCommandRegister(int reg) {
            kCommandRegisters.end();
 }
 
-void DownloadParameters(const FileRegisters& entries) {
-    download(entries, false);
+void DownloadParameters(const FileRegisters& entries, const FileRegisters& driveHeld) {
+    download({entries, driveHeld, 0}, false);
 }
 
-bool DownloadParameterRegisters(const FileRegisters& entries, const std::vector<int>& regs) {
-    bool complete = false;
+RegisterDownload DownloadParameterRegisters(const FileRegisters& entries,
+                                            const std::vector<int>& regs, OperationKind kind) {
+    RegisterDownload outcome;
     const OperationRun run = RunDriveOperation(
-        [entries, regs] { DownloadParameterRegisters(entries, regs); },
+        [entries, regs, kind] { DownloadParameterRegisters(entries, regs, kind); },
         [&] {
+            const OperationScope tag(kind);
             openProgress();
-            const int total = static_cast<int>(regs.size());
-            int written = 0;
+            const int total = static_cast<int>(std::count_if(regs.begin(), regs.end(), sendable));
+            std::vector<int> written;
             for (int reg : regs) {
-                if (reg < 0 || reg >= kFileRegisterCount || IsCommandRegister(reg)) continue;
+                if (!sendable(reg)) continue;
                 if (MB_WriteSigle(kDriveSlave, reg, entries[reg] & 0xFFFF) != 0) {
                     MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
                     break;
                 }
                 MB_Data[reg] = entries[reg];
-                SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * ++written / total);
+                written.push_back(reg);
+                SetCtrlVal(ProgressPopup, PROGRESS_BAR,
+                           100.0 * static_cast<double>(written.size()) / total);
             }
-            complete =
-                written == static_cast<int>(std::count_if(regs.begin(), regs.end(), [](int r) {
-                    return r >= 0 && r < kFileRegisterCount && !IsCommandRegister(r);
-                }));
+            const int result = readBack(entries, written, outcome);
+            outcome.complete = result == 0 && static_cast<int>(written.size()) == total;
             UpdateParameterDisplay();
-            return 0;
+            return result;
         },
         Report::AfterRelease);
     if (run.ran) closeProgress();
-    return run.ran && complete;
+    return outcome;
 }

@@ -1,6 +1,7 @@
 #include "params/parameter_editing.h"
 
 #include "bus/bus_rule.h"
+#include "localization/message_texts.h"
 #include "modbus/modbus.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
@@ -10,6 +11,7 @@
 #include "state/link_flags.h"
 #include "state/operation_tag.h"
 #include "state/register_image.h"
+#include "state/window_handles.h"
 
 #include <array>
 #include <optional>
@@ -161,26 +163,60 @@ int edit(const PageEditor& editor, const Commit& commit, const EditTarget& targe
     return result;
 }
 
+// A change that did not reach the drive: the field shows the drive's value again (the image, and
+// the bit-field caches, which nothing has changed yet) and the foot of the window says why.
+void putBack(const Commit& commit, const EditTarget& t, const MessageText& why) {
+    switch (t.how) {
+    case Composition::Plain:
+        SetCtrlVal(commit.panel, commit.ctrl, MB_Data[t.reg]);
+        if (t.reg == 36) ApplyModePageRule(MB_Data[36]);
+        break;
+    case Composition::Pair:
+        SetCtrlVal(commit.panel, commit.ctrl, PairView(MB_Data[t.reg], MB_Data[t.reg + 1]));
+        break;
+    case Composition::Reg9Bits:
+        SetCtrlVal(commit.panel, commit.ctrl,
+                   BitFieldView(Reg9Cache, t.bits->position, t.bits->width));
+        break;
+    case Composition::Reg10Fields:
+        for (const BitFieldCtrl& f : Reg10Fields())
+            SetCtrlVal(commit.panel, f.ctrl, BitFieldView(Reg10Cache, f.position, f.width));
+        break;
+    }
+    SetPanelStatusText(PanelHandle, Tr(why), 0);
+}
+
 // Runs the edit, or queues it when the bus is held. A queued edit sends what the user committed,
 // not what the field shows when its turn comes (a factory reset's refresh may have changed it):
 // it puts the committed value back into the field first, which is also what the drive then holds.
+// An edit that finds no drive when its turn comes puts the field back. A failed transaction keeps
+// the user's value in the field: its message has said that the drive may not hold it.
 void runEdit(const PageEditor& editor, const Commit& commit, const EditTarget& target,
              bool queued) {
-    RunDriveOperation([&editor, commit, target] { runEdit(editor, commit, target, true); },
-                      [&] {
-                          if (queued) SetCtrlVal(commit.panel, commit.ctrl, commit.value);
-                          return edit(editor, commit, target);
-                      },
-                      editor.report);
+    const OperationRun run =
+        RunDriveOperation([&editor, commit, target] { runEdit(editor, commit, target, true); },
+                          [&] {
+                              if (queued) SetCtrlVal(commit.panel, commit.ctrl, commit.value);
+                              return edit(editor, commit, target);
+                          },
+                          editor.report);
+    if (!run.ran && !run.queued) putBack(commit, target, texts::kChangeNotLinked);
 }
 
 int editField(const PageEditor& editor, int panel, int ctrl, int event) {
     if (event != EVENT_COMMIT) return 0;
-    if (DriverLinked != 1) return 0;
     const std::optional<EditTarget> target = editor.target(ctrl);
     if (!target) return 0;
-    if (!ChangeMayGoAhead({ChangeKind::Edit, target->reg, {}})) return 0;
-    runEdit(editor, {panel, ctrl, fieldValue(panel, ctrl)}, *target, false);
+    const Commit commit{panel, ctrl, fieldValue(panel, ctrl)};
+    if (DriverLinked != 1) {
+        putBack(commit, *target, texts::kChangeNotLinked);
+        return 0;
+    }
+    if (!ChangeMayGoAhead({ChangeKind::Edit, target->reg, {}, {}})) {
+        putBack(commit, *target, texts::kChangeNoBackup);
+        return 0;
+    }
+    runEdit(editor, commit, *target, false);
     return 0;
 }
 

@@ -86,6 +86,17 @@ std::optional<FileRegisters> readParameterFile(const QString& path) {
     return entries;
 }
 
+// A file for another device code than the linked drive's goes to the drive only when the user
+// says so, as the command-line tool writes it only with --force. Returns whether it may go.
+bool deviceCodeAccepted(const FileRegisters& entries) {
+    if (DriverLinked != 1 || entries[0] == LinkedDeviceCode) return true;
+    const std::string text = QString::fromUtf8(Tr(texts::kFileOtherDevice.text))
+                                 .arg(entries[0])
+                                 .arg(LinkedDeviceCode)
+                                 .toStdString();
+    return ConfirmPopup(Tr(texts::kFileOtherDevice.title), text.c_str()) == 1;
+}
+
 } // namespace
 
 int SaveToDisk_CB(int, int, int event, void*, int, int) {
@@ -100,13 +111,15 @@ int LoadFromDisk_CB(int, int, int event, void*, int, int) {
     const std::optional<QString> path = chooseFile(Tr(texts::kLoadFileDialog), VAL_LOAD_BUTTON);
     if (!path) return 0;
     const std::optional<FileRegisters> entries = readParameterFile(*path);
-    if (!entries) return 0;
+    if (!entries || !deviceCodeAccepted(*entries)) return 0;
     // The backup before a download is taken from the image, so it comes before the file does.
-    if (DriverLinked == 1 && !ChangeMayGoAhead({ChangeKind::Download, -1,
-                                                QFileInfo(*path).absoluteFilePath().toStdString()}))
+    if (DriverLinked == 1 &&
+        !ChangeMayGoAhead(
+            {ChangeKind::Download, -1, QFileInfo(*path).absoluteFilePath().toStdString(), {}}))
         return 0;
+    const FileRegisters driveHeld = imageRegisters();
     std::copy(entries->begin(), entries->end(), MB_Data.begin());
     UpdateParameterDisplay();
-    DownloadParameters(*entries); // only with a drive linked
+    DownloadParameters(*entries, driveHeld); // only with a drive linked
     return 0;
 }

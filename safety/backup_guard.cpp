@@ -1,21 +1,21 @@
 #include "safety/backup_guard.h"
 
 #include "localization/message_texts.h"
+#include "params/relink_choice.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
 #include "safety/backup_store.h"
+#include "safety/parameter_set_file.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
-
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace {
 
-constexpr auto kBackupsKey = "backups/automatic";
-
+// Switched off for this run of the tool only: every start begins with backups on. (Earlier
+// versions stored "off" in parameter-safety.ini; that entry is no longer read.)
+bool backupsOn = true;
 bool backedUpThisLink = false;
 std::vector<std::string> sessionBackups;
 
@@ -24,12 +24,6 @@ std::string sessionLine(const BackupInfo& info, const QString& file) {
     if (info.reason == BackupReason::Edit) what += QStringLiteral(" R%1").arg(info.reg);
     if (info.reason == BackupReason::Download && !info.file.isEmpty()) what += u' ' + info.file;
     return QStringLiteral("%1  %2  %3").arg(info.time, what, file).toStdString();
-}
-
-QSettings settings() {
-    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/vortana-morvex/parameter-safety.ini"),
-                     QSettings::IniFormat);
 }
 
 QString linkedDevice() {
@@ -53,12 +47,13 @@ BackupReason reasonOf(ChangeKind kind) {
 BackupInfo infoFor(const PlannedChange& change) {
     BackupInfo info;
     info.time = BackupTimeNow();
-    info.deviceCode = MB_Data[0];
-    info.version = ScaledView(MB_Data[1], 10.0);
+    info.deviceCode = LinkedDeviceCode;
+    info.version = ScaledView(LinkedVersion, 10.0);
     info.port = linkedDevice();
     info.reason = reasonOf(change.kind);
     info.reg = change.reg;
     info.file = QString::fromStdString(change.file);
+    info.comparedWith = QString::fromStdString(change.comparedWith);
     info.tool = QStringLiteral("Vortana_Morvex");
     return info;
 }
@@ -66,22 +61,29 @@ BackupInfo infoFor(const PlannedChange& change) {
 } // namespace
 
 bool AutomaticBackupsOn() {
-    return settings().value(kBackupsKey, true).toBool();
+    return backupsOn;
 }
 
 void SetAutomaticBackups(bool on) {
-    QSettings s = settings();
-    s.setValue(kBackupsKey, on);
-    s.sync(); // QSettings replaces its file atomically; a failure is told, the choice holds now
-    if (s.status() != QSettings::NoError)
-        qWarning("The backup setting could not be saved to %s", qPrintable(s.fileName()));
+    backupsOn = on;
+}
+
+FileRegisters DriveSetForBackup() {
+    FileRegisters set{};
+    std::copy_n(MB_Data.begin(), kFileRegisterCount, set.begin());
+    // The drive's identification, whatever a file loaded into the image says: the drive keeps
+    // its own, and a restore checks it.
+    if (LinkedDeviceCode != 0) {
+        set[0] = LinkedDeviceCode;
+        set[1] = LinkedVersion;
+    }
+    return set;
 }
 
 bool BackUpBeforeChange(const PlannedChange& change) {
     if (!AutomaticBackupsOn()) return true;
     if (change.kind == ChangeKind::Edit && backedUpThisLink) return true;
-    FileRegisters set{};
-    std::copy_n(MB_Data.begin(), kFileRegisterCount, set.begin());
+    const FileRegisters set = DriveSetForBackup();
     const BackupInfo info = infoFor(change);
     QString file;
     const QString why = StoreBackup(set, info, &file);
@@ -95,8 +97,17 @@ bool BackUpBeforeChange(const PlannedChange& change) {
     return true;
 }
 
+std::optional<FileRegisters> NewestBackupOfLinkedDrive() {
+    for (const BackupEntry& entry : ListBackups(BackupFolder(LinkedDeviceCode))) {
+        FileRegisters set{};
+        if (ReadParameterSetFile(entry.parameterFile, set).isEmpty()) return set;
+    }
+    return std::nullopt;
+}
+
 void InstallBackupGuard() {
     SetChangeGuard(BackUpBeforeChange);
+    SetLastBackupSource(NewestBackupOfLinkedDrive);
 }
 
 void NoteNewLink() {
@@ -104,6 +115,8 @@ void NoteNewLink() {
 }
 
 void ResetBackupGuard() {
+    SetLastBackupSource({});
+    backupsOn = true;
     backedUpThisLink = false;
     sessionBackups.clear();
 }

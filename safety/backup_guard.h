@@ -5,18 +5,27 @@
 #pragma once
 
 #include "params/change_guard.h"
+#include "params/parameter_file_format.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// Whether automatic backups are on (a setting of the user, on unless switched off).
+// Whether automatic backups are on. Every start of the tool begins with them on; switching them
+// off lasts until the tool quits.
 bool AutomaticBackupsOn();
 void SetAutomaticBackups(bool on);
 
+// The parameter block a backup stores: registers 0..89 of the image, registers 0 and 1 as the
+// linked drive identified itself. Backups are filed under that device code.
+FileRegisters DriveSetForBackup();
 // Takes the backup a change needs. A backup that cannot be written is reported in a popup and
 // the change does not go ahead. Returns whether it may go ahead.
 bool BackUpBeforeChange(const PlannedChange& change);
-// Installs BackUpBeforeChange as the change guard.
+// The newest readable backup filed under the linked drive's device code.
+std::optional<FileRegisters> NewestBackupOfLinkedDrive();
+// Installs BackUpBeforeChange as the change guard, and the newest backup as the one a relink
+// compares with.
 void InstallBackupGuard();
 // A drive was linked: its first change takes a backup again.
 void NoteNewLink();

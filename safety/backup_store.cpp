@@ -48,20 +48,41 @@ QString writeSidecar(const QString& path, const BackupInfo& info) {
     return WrittenOrWhy(WriteUserFile(path, SidecarJson(info)));
 }
 
+// "20261216T112003123Z" (or with "-001" on) gives "2026-12-16T11:20:03.123Z"; a name of
+// another form is kept as it is.
+QString timeFromName(const QString& baseName) {
+    const QString stamp = baseName.section(QLatin1Char('-'), 0, 0);
+    QDateTime time = QDateTime::fromString(stamp, QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    if (!time.isValid()) return baseName;
+    time.setTimeSpec(Qt::UTC);
+    return time.toString(Qt::ISODateWithMs);
+}
+
+// What a backup without a readable sidecar still tells: its time by its name, its device code
+// by its folder, device code and version by its parameter file.
+BackupInfo knownWithoutSidecar(const QDir& dir, const QString& baseName,
+                               const QString& parameterFile) {
+    BackupInfo info;
+    info.time = timeFromName(baseName);
+    bool isNumber = false;
+    const int code = dir.dirName().toInt(&isNumber);
+    if (isNumber) info.deviceCode = code;
+    FileRegisters set{};
+    if (ReadParameterSetFile(parameterFile, set).isEmpty()) {
+        if (!isNumber) info.deviceCode = set[0];
+        info.version = set[1] / 10.0;
+    }
+    return info;
+}
+
 BackupEntry entryFor(const QDir& dir, const QString& baseName) {
     BackupEntry entry;
     entry.parameterFile = dir.filePath(baseName + ".qxcfg");
     entry.sidecarFile = dir.filePath(baseName + ".json");
     QFile sidecar(entry.sidecarFile);
-    bool ok =
+    entry.complete =
         sidecar.open(QIODevice::ReadOnly) && ParseSidecar(sidecar.read(64 * 1024), entry.info);
-    if (!ok) {
-        entry.info = {};
-        entry.info.time = baseName;
-        bool isNumber = false;
-        const int code = dir.dirName().toInt(&isNumber);
-        if (isNumber) entry.info.deviceCode = code;
-    }
+    if (!entry.complete) entry.info = knownWithoutSidecar(dir, baseName, entry.parameterFile);
     return entry;
 }
 
@@ -91,6 +112,7 @@ QByteArray SidecarJson(const BackupInfo& info) {
     QJsonObject change{{"kind", ReasonName(info.reason)}};
     if (info.reason == BackupReason::Edit) change["register"] = info.reg;
     if (info.reason == BackupReason::Download) change["file"] = info.file;
+    if (!info.comparedWith.isEmpty()) change["comparedWith"] = info.comparedWith;
     const QJsonObject root{
         {"format", kSidecarFormat}, {"time", info.time}, {"deviceCode", info.deviceCode},
         {"version", info.version},  {"port", info.port}, {"change", change},
@@ -118,6 +140,7 @@ bool ParseSidecar(const QByteArray& json, BackupInfo& info) {
         if (kind == QLatin1String(e.name)) info.reason = e.reason;
     info.reg = change.value("register").toInt(-1);
     info.file = change.value("file").toString();
+    info.comparedWith = change.value("comparedWith").toString();
     return true;
 }
 

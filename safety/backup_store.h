@@ -21,7 +21,9 @@ struct BackupInfo {
     QString port;         // the device path of the port
     BackupReason reason = BackupReason::Manual;
     int reg = -1; // Edit: the register edited
-    QString file; // Download: the file downloaded (empty: a restore or a compare download)
+    QString file; // Download: the file downloaded (empty: a restore or a relink)
+    // A download of differences: the other side of the comparison ("file" is the side written)
+    QString comparedWith;
     QString tool; // "Vortana_Morvex" or "morvex"
 };
 
@@ -30,6 +32,9 @@ struct BackupEntry {
     QString parameterFile;
     QString sidecarFile;
     BackupInfo info;
+    // false: the sidecar is missing or broken; info then holds what the names and the
+    // parameter file tell (time, device code, version), the rest is unknown
+    bool complete = true;
 };
 
 // <XDG data folder>/vortana-morvex/backups, read anew at each call.
@@ -46,8 +51,8 @@ QString WriteBackup(const QString& folder, const FileRegisters& set, const Backu
 // kBackupsPerDevice.
 QString StoreBackup(const FileRegisters& set, const BackupInfo& info,
                     QString* parameterFile = nullptr);
-// The backups of a folder, newest first; pairs with a missing or broken sidecar are listed with
-// what their name tells.
+// The backups of a folder, newest first; pairs with a missing or broken sidecar are listed as
+// incomplete, with what their names and their parameter file tell.
 std::vector<BackupEntry> ListBackups(const QString& folder);
 // The backups of every device code, newest first.
 std::vector<BackupEntry> ListAllBackups();

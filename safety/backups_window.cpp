@@ -48,13 +48,21 @@ std::string changeText(const BackupInfo& info) {
     return {};
 }
 
+// A backup without its sidecar shows what is known and says that it is incomplete.
+std::vector<std::string> row(const BackupEntry& e) {
+    const bool versionKnown = e.complete || e.info.version > 0.0;
+    return {e.info.time.toStdString(),
+            e.info.deviceCode > 0 ? std::to_string(e.info.deviceCode) : std::string("?"),
+            versionKnown ? QString::number(e.info.version, 'f', 1).toStdString() : "?",
+            e.info.port.toStdString(),
+            e.complete ? changeText(e.info) : std::string(Tr(texts::kBackupIncomplete))};
+}
+
 void fill() {
     shown = ListAllBackups();
     std::vector<std::vector<std::string>> rows;
     for (const BackupEntry& e : shown)
-        rows.push_back({e.info.time.toStdString(), std::to_string(e.info.deviceCode),
-                        QString::number(e.info.version, 'f', 1).toStdString(),
-                        e.info.port.toStdString(), changeText(e.info)});
+        rows.push_back(row(e));
     SetTableRows(backupsPanel, BACKUPS_LIST, rows, {});
 }
 
@@ -85,11 +93,13 @@ void restore() {
     if (ConfirmPopup(Tr(texts::kRestoreConfirm.title), Tr(texts::kRestoreConfirm.text)) != 1)
         return;
     if (DriverLinked != 1) return problem(texts::kNoDriveLinked);
-    if (set[0] != MB_Data[0]) return problem(texts::kWrongDevice);
-    if (!ChangeMayGoAhead({ChangeKind::Download, -1, {}})) return;
+    if (set[0] != LinkedDeviceCode) return problem(texts::kWrongDevice);
+    if (!ChangeMayGoAhead({ChangeKind::Download, -1, {}, {}})) return;
+    FileRegisters driveHeld{};
+    std::copy_n(MB_Data.begin(), kFileRegisterCount, driveHeld.begin());
     std::copy(set.begin(), set.end(), MB_Data.begin());
     UpdateParameterDisplay();
-    DownloadParameters(set);
+    DownloadParameters(set, driveHeld);
     fill(); // the backup taken before the restore shows at the top
 }
 

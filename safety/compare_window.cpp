@@ -107,17 +107,52 @@ void loadSource(Side& side, int source) {
     side = {true, set, path->toStdString()};
 }
 
+// The differing registers a download writes: command registers are shown, never sent.
+std::vector<int> registersToSend() {
+    std::vector<int> regs = DifferingRegisters(leftSide.set, rightSide.set);
+    std::erase_if(regs, IsCommandRegister);
+    return regs;
+}
+
+bool downloadConfirmed(size_t count) {
+    const std::string text = QString::fromUtf8(Tr(texts::kCompareDownloadConfirm.text))
+                                 .arg(static_cast<qulonglong>(count))
+                                 .toStdString();
+    return ConfirmPopup(Tr(texts::kCompareDownloadConfirm.title), text.c_str()) == 1;
+}
+
+// What the read-back found: a message when a register holds another value than was sent.
+void tellReadBack(const RegisterDownload& outcome) {
+    if (!outcome.readBackDiffers.empty()) {
+        std::string list;
+        for (int reg : outcome.readBackDiffers)
+            list += (list.empty() ? "R" : ", R") + std::to_string(reg);
+        const std::string text = QString::fromUtf8(Tr(texts::kReadBackDiffers))
+                                     .arg(QString::fromStdString(list))
+                                     .toStdString();
+        MessagePopup(Tr(texts::kBackupTitle), text.c_str());
+    } else if (outcome.complete) {
+        SetPanelStatusText(comparePanel, Tr(texts::kReadBackSame), 0);
+    }
+}
+
+// Asks first, backs up (the sidecar names both sides), writes the right side's differing
+// registers, reads them back; the drive side then holds what was read.
 void downloadDifferences() {
     if (!leftSide.loaded || !rightSide.loaded) return showMessage(texts::kNoDifferences);
-    const std::vector<int> regs = DifferingRegisters(leftSide.set, rightSide.set);
+    const std::vector<int> regs = registersToSend();
     if (regs.empty()) return showMessage(texts::kNoDifferences);
     if (DriverLinked != 1) return showMessage(texts::kNoDriveLinked);
-    if (!ChangeMayGoAhead({ChangeKind::Download, -1, {}})) return;
+    if (!downloadConfirmed(regs.size())) return;
+    if (!ChangeMayGoAhead({ChangeKind::Download, -1, rightSide.name, leftSide.name})) return;
     const bool leftIsDrive = leftSide.name == ctrlText(COMPARE_DRIVE);
-    if (DownloadParameterRegisters(rightSide.set, regs) && leftIsDrive)
+    const RegisterDownload outcome =
+        DownloadParameterRegisters(rightSide.set, regs, OperationKind::CompareDownload);
+    if (leftIsDrive && DriverLinked == 1)
         for (int reg : regs)
-            leftSide.set[reg] = rightSide.set[reg];
+            leftSide.set[reg] = MB_Data[reg];
     refresh();
+    tellReadBack(outcome);
 }
 
 void saveSide(const Side& side, bool csv) {

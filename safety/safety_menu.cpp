@@ -2,6 +2,7 @@
 
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "platform/ui/panel_marker.h"
 #include "platform/ui/ui_runtime.h"
 #include "safety/backup_guard.h"
 #include "safety/backups_window.h"
@@ -34,9 +35,17 @@ std::array<std::string, 4> csvHeaders() {
     return headers;
 }
 
+constexpr int kMarkerRefreshMs = 1000;
+
+// The menu's check mark, and the marker at the foot of the main window while backups are off.
 void showCheckMark() {
     SetMenuBarAttribute(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, ATTR_CHECKED,
                         AutomaticBackupsOn() ? 1 : 0);
+    RefreshPanelMarker(PanelHandle);
+}
+
+std::string backupsMarker() {
+    return AutomaticBackupsOn() ? std::string() : std::string(Tr(texts::kBackupsOffMarker));
 }
 
 } // namespace
@@ -72,6 +81,8 @@ void ExportParametersCsv(int, int, void*, int) {
 
 void StartParameterSafety() {
     InstallBackupGuard();
+    // Asked again every second, so it follows a change of language.
+    SetPanelMarker(PanelHandle, backupsMarker, kMarkerRefreshMs);
     showCheckMark();
 }
 

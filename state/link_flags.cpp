@@ -7,6 +7,8 @@ int ComPort = 1;
 int BaudRate = 9600;
 int LangEnglish = 0;
 int LastResult = 0;
+int LinkedDeviceCode = 0;
+int LinkedVersion = 0;
 
 void ResetLinkFlags() {
     BusBusy = 0;
@@ -16,4 +18,6 @@ void ResetLinkFlags() {
     BaudRate = 9600;
     LangEnglish = 0;
     LastResult = 0;
+    LinkedDeviceCode = 0;
+    LinkedVersion = 0;
 }

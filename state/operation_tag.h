@@ -4,17 +4,18 @@
 
 enum class OperationKind : unsigned char {
     None,
-    Connect,      // identification and the parameter block after connecting
-    StatusPoll,   // the live status tick
-    EditRegister, // a parameter edited on a page (register in OperationTag::reg)
-    Refresh,      // reading the parameter block back
-    Download,     // a parameter file sent to the drive
-    DriveCommand, // store to drive or factory reset
-    Recording,    // the two-channel data acquisition
-    Motion,       // jog, distance move, pulse counter
-    StepTest,     // the current step test
-    FindDrive,    // the port and baud-rate search
-    Reconnect,    // the link healing itself after a replug
+    Connect,         // identification and the parameter block after connecting
+    StatusPoll,      // the live status tick
+    EditRegister,    // a parameter edited on a page (register in OperationTag::reg)
+    Refresh,         // reading the parameter block back
+    Download,        // a parameter file sent to the drive
+    DriveCommand,    // store to drive or factory reset
+    Recording,       // the two-channel data acquisition
+    Motion,          // jog, distance move, pulse counter
+    StepTest,        // the current step test
+    FindDrive,       // the port and baud-rate search
+    Reconnect,       // the link healing itself after a replug
+    CompareDownload, // the compare window's download of differences, with its read-back
 };
 
 struct OperationTag {

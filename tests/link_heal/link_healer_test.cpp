@@ -9,12 +9,19 @@
 #include "diagnose/link_diagnostics.h"
 #include "diagnose/link_healer.h"
 #include "link/connection.h"
+#include "localization/message_texts.h"
 #include "localization/temp_dir.h"
 #include "monitor/data_acquisition.h"
 #include "monitor/status_poll.h"
+#include "params/change_guard.h"
+#include "params/parameter_editing.h"
 #include "platform/diag_ui/link_notice.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/ui_runtime.h"
+#include "safety/backup_store.h"
+#include "safety/parameter_set_file.h"
+#include "safety/safety_menu.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
@@ -23,11 +30,13 @@
 #include "support/main_window_fixture.h"
 #include "support/request_log.h"
 
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -144,6 +153,7 @@ TEST_F(LinkHealerTest, ADifferenceIsReportedNotTakenOver) {
     unplugUnderTheLink();
     m_drive->setRegister(12, static_cast<uint16_t>(before + 7)); // changed on another bench
     ASSERT_FALSE(m_drive->replug().empty());
+    confirmAnswer = 0; // neither take the drive's values nor write the pages'
     ScanForLostDrive();
     ASSERT_EQ(DriverLinked, 1);
     EXPECT_EQ(LastRelink().differing, std::vector<int>{12});
@@ -289,5 +299,143 @@ TEST_F(LinkHealerTest, AFailureWhileThePortIsThereKeepsItsOneMessage) {
     EXPECT_FALSE(LinkHealing());
     EXPECT_EQ(LinkNoticeText(), "");
 }
+
+// ---- after the relink: pages, drive and the last backup ---------------------------------------
+
+std::string statusLine() {
+    std::string line;
+    GetPanelStatusText(PanelHandle, &line);
+    return line;
+}
+
+TEST_F(LinkHealerTest, AnEditWhileTheLinkIsLostIsPutBackWithTheReason) {
+    linkIt();
+    const int held = MB_Data[12];
+    unplugUnderTheLink();
+    ASSERT_TRUE(LinkHealing());
+    SetCtrlVal(TabPages[1], TAB2_R12, 55);
+    ParaSet_CB2(TabPages[1], TAB2_R12, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_EQ(ctrlInt(TabPages[1], TAB2_R12), held) << "not dropped silently";
+    EXPECT_EQ(statusLine(), Tr(texts::kChangeNotLinked));
+
+    ASSERT_FALSE(m_drive->replug().empty());
+    ScanForLostDrive();
+    ASSERT_EQ(DriverLinked, 1);
+    EXPECT_EQ(m_drive->registerValue(12), held);
+    EXPECT_NE(statusLine().find("stimmen mit der Anzeige überein"), std::string::npos)
+        << "now true: " << statusLine();
+    EXPECT_TRUE(popups.empty());
+}
+
+// A page-6 pair is written without a read-back, so the image keeps its old value: what the page
+// shows is what the drive holds, and the relink must not call that a difference.
+TEST_F(LinkHealerTest, TheRelinkComparesWhatThePagesShowNotTheImage) {
+    linkIt();
+    SetCtrlVal(TabPages[5], TAB6_R66_R67, 100000);
+    ParaSet_CB6(TabPages[5], TAB6_R66_R67, EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_EQ(m_drive->registerValue(66), 34464);
+    unplugUnderTheLink();
+    ASSERT_FALSE(m_drive->replug().empty());
+    ScanForLostDrive();
+    ASSERT_EQ(DriverLinked, 1);
+    EXPECT_TRUE(LastRelink().differing.empty());
+    EXPECT_TRUE(popups.empty());
+    EXPECT_NE(statusLine().find("stimmen mit der Anzeige überein"), std::string::npos)
+        << statusLine();
+}
+
+struct RelinkChoiceCase {
+    const char* what;
+    std::vector<int> answers; // to the questions in turn
+    bool pagesTakeTheDrive;
+    bool driveTakesThePages;
+    const MessageText* outcome; // added to the relink report, or nullptr
+};
+
+void PrintTo(const RelinkChoiceCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RelinkChoiceTest : public LinkHealerTest,
+                         public testing::WithParamInterface<RelinkChoiceCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_data.isValid());
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+        LinkHealerTest::SetUp();
+        StartParameterSafety();
+    }
+    void TearDown() override {
+        SetChangeGuard({});
+        LinkHealerTest::TearDown();
+        qputenv("XDG_DATA_HOME", m_oldData);
+    }
+
+private:
+    QTemporaryDir m_data;
+    QByteArray m_oldData;
+};
+
+TEST_P(RelinkChoiceTest, WhereThePagesAndTheDriveDifferTheUserChooses) {
+    const RelinkChoiceCase& c = GetParam();
+    linkIt();
+    const int page = MB_Data[12];
+    SetCtrlVal(TabPages[1], TAB2_R12, page + 1); // the first edit of the link takes a backup
+    ParaSet_CB2(TabPages[1], TAB2_R12, EVENT_COMMIT, nullptr, 0, 0);
+    SetCtrlVal(TabPages[1], TAB2_R12, page);
+    ParaSet_CB2(TabPages[1], TAB2_R12, EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_EQ(ListAllBackups().size(), 1u);
+    unplugUnderTheLink();
+    const int drive = page + 7; // changed on another bench meanwhile
+    m_drive->setRegister(12, static_cast<uint16_t>(drive));
+    ASSERT_FALSE(m_drive->replug().empty());
+    m_drive->clearRequestLog();
+    std::deque<int> answers(c.answers.begin(), c.answers.end());
+    onPopup = [&](const RecordedPopup&) {
+        confirmAnswer = answers.empty() ? 0 : answers.front();
+        if (!answers.empty()) answers.pop_front();
+    };
+
+    ScanForLostDrive();
+
+    ASSERT_EQ(DriverLinked, 1);
+    ASSERT_EQ(popups.size(), c.answers.size());
+    EXPECT_EQ(popups[0].kind, PopupKind::Confirm);
+    EXPECT_EQ(popups[0].title, "Seiten und Antrieb weichen ab");
+    const std::string line = "R12: " + std::to_string(page) + " / " + std::to_string(drive) +
+                             " / " + std::to_string(page);
+    EXPECT_NE(popups[0].text.find(line), std::string::npos)
+        << "page / drive / last backup: " << popups[0].text;
+    const int shown = c.pagesTakeTheDrive ? drive : page;
+    EXPECT_EQ(ctrlInt(TabPages[1], TAB2_R12), shown);
+    EXPECT_EQ(MB_Data[12], shown);
+    EXPECT_EQ(m_drive->registerValue(12), c.driveTakesThePages ? page : drive);
+    std::vector<Request> written;
+    for (const Request& r : Requests(*m_drive))
+        if (r.function == kFunctionWriteSingle) written.push_back(r);
+    EXPECT_EQ(written, c.driveTakesThePages ? std::vector<Request>{Write(12, page)}
+                                            : std::vector<Request>{});
+    if (c.driveTakesThePages) {
+        const std::vector<BackupEntry> backups = ListAllBackups();
+        ASSERT_EQ(backups.size(), 2u) << "a backup before the write";
+        FileRegisters set{};
+        ASSERT_EQ(ReadParameterSetFile(backups[0].parameterFile, set), "");
+        EXPECT_EQ(set[12], drive) << "it holds what the drive held";
+    }
+    const std::string outcome = c.outcome ? Tr(*c.outcome) : Tr(texts::diag::kRelinkedDiffers);
+    const std::string said = outcome.substr(0, outcome.find("%1")) + "R12";
+    EXPECT_NE(statusLine().find(said), std::string::npos) << statusLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relink, RelinkChoiceTest,
+    testing::Values(
+        RelinkChoiceCase{"take_the_drives_values", {1}, true, false, &texts::kRelinkTookDrive},
+        RelinkChoiceCase{"write_the_pages_values", {0, 1}, false, true, &texts::kRelinkWrotePages},
+        RelinkChoiceCase{"keep_both_as_they_are", {0, 0}, false, false, nullptr}),
+    [](const testing::TestParamInfo<RelinkChoiceCase>& info) {
+        return std::string(info.param.what);
+    });
 
 } // namespace

@@ -2,6 +2,7 @@
 // the caches and the fields show afterwards, and how failures end.
 #include "app/vortana_morvex.h"
 #include "bus/bus_rule.h"
+#include "localization/message_texts.h"
 #include "params/parameter_editing.h"
 #include "params_support/operation_helpers.h"
 #include "platform/ui/ui_runtime.h"
@@ -367,16 +368,23 @@ void PrintTo(const UnlinkedCase& c, std::ostream* os) {
 class CommitWithoutADrive : public ParameterEditTest,
                             public testing::WithParamInterface<UnlinkedCase> {};
 
-TEST_P(CommitWithoutADrive, SendsNothingAndKeepsTheUsersValue) {
+// The change is not dropped silently: the field shows the drive's value again (as last read)
+// and the status line says why.
+TEST_P(CommitWithoutADrive, SendsNothingAndPutsTheDrivesValueBack) {
     const UnlinkedCase& c = GetParam();
     disconnectDrive();
     ASSERT_EQ(DriverLinked, 0);
     clearFrames();
     const int32_t reg9Cache = Reg9Cache;
+    const int shown = field(c.pageNo, c.ctrl);
+    ASSERT_NE(shown, c.value);
 
     commit(c.handler, c.pageNo, c.ctrl, c.value);
 
-    EXPECT_EQ(field(c.pageNo, c.ctrl), c.value);
+    EXPECT_EQ(field(c.pageNo, c.ctrl), shown);
+    std::string note;
+    GetPanelStatusText(PanelHandle, &note);
+    EXPECT_EQ(note, Tr(texts::kChangeNotLinked));
     EXPECT_EQ(Reg9Cache, reg9Cache);
     EXPECT_TRUE(Requests(drive()).empty());
     EXPECT_TRUE(popups.empty());
@@ -393,6 +401,23 @@ INSTANTIATE_TEST_SUITE_P(
                     UnlinkedCase{"page 5 R56", ParaSet_CB5, 5, TAB5_R56, 9},
                     UnlinkedCase{"page 6 R66 R67", ParaSet_CB6, 6, TAB6_R66_R67, 10}),
     NameFromWhat());
+
+// An edit queued behind another operation that finds the link gone when its turn comes.
+TEST_F(ParameterEditTest, AQueuedEditThatFindsNoDrivePutsTheFieldBack) {
+    const int shown = field(2, TAB2_R12);
+    ASSERT_TRUE(TakeBus([] {}));
+    commit(ParaSet_CB2, 2, TAB2_R12, shown + 5);
+    ASSERT_EQ(QueuedBusOperations(), 1);
+    disconnectDrive();
+    clearFrames();
+    ReleaseBus();
+    ASSERT_TRUE(ProcessEventsUntil([] { return QueuedBusOperations() == 0; }));
+    EXPECT_EQ(field(2, TAB2_R12), shown);
+    std::string note;
+    GetPanelStatusText(PanelHandle, &note);
+    EXPECT_EQ(note, Tr(texts::kChangeNotLinked));
+    EXPECT_TRUE(Requests(drive()).empty());
+}
 
 // ---- failures -------------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,7 @@ TEST_F(ParameterFileTest, LoadedFileIsDownloadedInOrderWithoutTheCommandRegister
     std::vector<int32_t> entries(90);
     for (int i = 0; i < 90; ++i)
         entries[i] = 1000 + i;
+    entries[0] = MB_Data[0]; // the drive's own device code: no question before the download
     entries[5] = -2;
     entries[40] = 0x12345;
     for (int c : kCommandRegisters)
@@ -491,15 +493,18 @@ TEST_P(DownloadWriteFails, StopsTheDownloadButKeepsTheLink) {
     const FailedWrite& c = GetParam();
     link();
     std::vector<int32_t> entries(90, 3);
+    entries[0] = MB_Data[0]; // the drive's own device code: no question before the download
     writeFile("set.qxcfg", fileBytes(entries));
     drive().setFaultPlan({sim::Fault::DifferingEcho, c.failingRequest});
+    confirmAnswer = 0; // neither go on nor restore
 
     load(path("set.qxcfg"));
 
     const std::vector<Request> sent = Requests(drive());
     ASSERT_EQ(sent.size(), size_t(c.failingRequest));
-    EXPECT_EQ(sent.back(), Write(c.lastRegister, 3));
-    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(sent.back(), Write(c.lastRegister, entries[c.lastRegister]));
+    ASSERT_EQ(messages().size(), c.lastRegister == 0 ? 2u : 3u) << "then the choice";
+    EXPECT_EQ(messages()[1].kind, PopupKind::Confirm);
     EXPECT_EQ(messages()[0].title, "Error");
     EXPECT_EQ(messages()[0].text, "Please try again!");
     EXPECT_EQ(messages()[0].busBusy, 1);
@@ -549,5 +554,77 @@ TEST_F(ParameterFileTest, DownloadQueuedBehindAnotherOperationSendsTheFilesValue
     EXPECT_EQ(Requests(drive()), downloadOf(entries));
     EXPECT_EQ(BusBusy, 0);
 }
+
+// A download that stopped names the register and lets the user go on from there, or go back to
+// what the drive held before; declined both, the status line says the drive holds a mix.
+struct InterruptedCase {
+    const char* what;
+    std::vector<int> answers;
+    bool wentOn;
+    bool restored;
+};
+
+void PrintTo(const InterruptedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class InterruptedDownload : public ParameterFileTest,
+                            public testing::WithParamInterface<InterruptedCase> {};
+
+TEST_P(InterruptedDownload, NamesTheRegisterAndOffersToGoOnOrRestore) {
+    const InterruptedCase& c = GetParam();
+    link();
+    const std::vector<int32_t> before = imageEntries();
+    std::vector<int32_t> entries = before;
+    for (int i = 10; i < 90; ++i)
+        if (!isCommandRegister(i)) entries[i] = before[i] + 1;
+    writeFile("set.qxcfg", fileBytes(entries));
+    // Registers 0..85 take 81 writes: the 82nd, register 86, is refused.
+    drive().setFaultPlan({sim::Fault::Exception, 82});
+    std::deque<int> answers(c.answers.begin(), c.answers.end());
+    onPopup = [&](const RecordedPopup& p) {
+        if (p.kind != PopupKind::Confirm) return;
+        confirmAnswer = answers.empty() ? 0 : answers.front();
+        if (!answers.empty()) answers.pop_front();
+    };
+
+    load(path("set.qxcfg"));
+
+    const std::vector<RecordedPopup> shown = messages();
+    ASSERT_EQ(shown.size(), 1 + c.answers.size());
+    EXPECT_EQ(shown[0].text, "Please try again!");
+    EXPECT_EQ(shown[1].title, "Download unterbrochen");
+    EXPECT_NE(shown[1].text.find("bei Register 86 unterbrochen"), std::string::npos)
+        << shown[1].text;
+    EXPECT_EQ(BusBusy, 0);
+    EXPECT_EQ(ProgressPopup, 0);
+    std::string note;
+    GetPanelStatusText(PanelHandle, &note);
+    for (int i = 10; i < 90; ++i) {
+        if (isCommandRegister(i)) continue;
+        const int32_t expected = c.restored || (!c.wentOn && i > 86) ? before[i] : entries[i];
+        if (c.wentOn || c.restored || i != 86) {
+            EXPECT_EQ(drive().registerValue(i), expected & 0xFFFF) << "register " << i;
+        }
+        EXPECT_EQ(MB_Data[i], c.restored ? before[i] : entries[i]) << "register " << i;
+    }
+    if (c.restored) {
+        EXPECT_EQ(field(3, TAB3_R37), before[37]) << "the pages show it";
+    }
+    if (!c.wentOn && !c.restored) {
+        EXPECT_EQ(note, "Download bei Register 86 unterbrochen: ab Register 86 zeigen die Seiten "
+                        "Werte der Datei, die der Antrieb nicht hält.");
+    } else {
+        EXPECT_EQ(note.find("unterbrochen"), std::string::npos) << note;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, InterruptedDownload,
+                         testing::Values(InterruptedCase{"go_on_from_there", {1}, true, false},
+                                         InterruptedCase{"restore_the_backup", {0, 1}, false, true},
+                                         InterruptedCase{"neither", {0, 0}, false, false}),
+                         [](const testing::TestParamInfo<InterruptedCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace

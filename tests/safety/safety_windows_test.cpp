@@ -2,11 +2,13 @@
 // window against a simulated drive on a pseudo-terminal.
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "modbus/frame_tap.h"
 #include "params/change_guard.h"
 #include "params/drive_commands.h"
 #include "params/parameter_editing.h"
 #include "params/parameter_files.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/panel_marker.h"
 #include "platform/ui/table_control.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
@@ -19,6 +21,7 @@
 #include "safety/safety_menu.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/safety_ids.h"
 #include "state/window_handles.h"
@@ -28,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -79,6 +83,11 @@ protected:
         auto* button = qobject_cast<QAbstractButton*>(GetCtrlWidget(panel, ctrl));
         ASSERT_NE(button, nullptr) << ctrl;
         button->click();
+    }
+    std::string statusLine() const {
+        std::string line;
+        GetPanelStatusText(PanelHandle, &line);
+        return line;
     }
     std::vector<std::string> messageTitles() const {
         std::vector<std::string> titles;
@@ -309,7 +318,7 @@ TEST_F(SafetyTest, CompareMarksTheDifferencesAndDownloadsOnlyThem) {
     click(window, COMPARE_DOWNLOAD);
     EXPECT_EQ(writes(),
               (std::vector<WrittenRegister>{{9, right[9]}, {21, right[21]}, {67, right[67]}}));
-    EXPECT_EQ(requests().size(), 3u) << "only the writes";
+    EXPECT_EQ(requests().size(), 4u) << "the writes and one read-back";
     EXPECT_EQ(drive().registerValue(21), right[21]);
     EXPECT_EQ(drive().registerValue(76), 0);
     EXPECT_EQ(ListAllBackups().size(), 1u) << "the download was backed up";
@@ -367,5 +376,276 @@ TEST_F(SafetyTest, TheExportIsInTheLanguageInForce) {
     }
     EXPECT_NE(labels[0], labels[1]);
 }
+
+// ---- the pages never show what the drive does not hold without saying so ---------------------
+
+enum class Refusal { BackupCannotBeWritten, LinkLost };
+
+struct RefusedEdit {
+    const char* what;
+    Refusal refusal;
+    const MessageText* reason; // the status line's text
+};
+
+void PrintTo(const RefusedEdit& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ARefusedEdit : public SafetyTest, public testing::WithParamInterface<RefusedEdit> {};
+
+TEST_P(ARefusedEdit, PutsTheFieldBackToTheDrivesValueAndSaysWhy) {
+    const RefusedEdit& c = GetParam();
+    linkDriveQuietly();
+    const int held = MB_Data[21];
+    if (c.refusal == Refusal::BackupCannotBeWritten)
+        blockDataFolder();
+    else
+        disconnectDrive();
+    clearFrames();
+
+    edit(TAB1_R21, held + 3);
+
+    EXPECT_EQ(field(1, TAB1_R21), held) << "the field shows what the drive holds";
+    EXPECT_EQ(drive().registerValue(21), held);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(statusLine(), Tr(*c.reason));
+    SetLanguageEN(MenuBarHandle, 0, nullptr, PanelHandle);
+    edit(TAB1_R21, held + 4);
+    EXPECT_EQ(field(1, TAB1_R21), held);
+    EXPECT_EQ(statusLine(), c.reason->english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Safety, ARefusedEdit,
+    testing::Values(RefusedEdit{"backup_cannot_be_written", Refusal::BackupCannotBeWritten,
+                                &texts::kChangeNoBackup},
+                    RefusedEdit{"link_lost", Refusal::LinkLost, &texts::kChangeNotLinked}),
+    [](const testing::TestParamInfo<RefusedEdit>& info) { return std::string(info.param.what); });
+
+// A file for another device code asks first; backups stay filed under the drive's own code.
+struct OtherDeviceCase {
+    const char* what;
+    int answer;
+    bool downloaded;
+};
+
+void PrintTo(const OtherDeviceCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class AFileForAnotherDevice : public SafetyTest,
+                              public testing::WithParamInterface<OtherDeviceCase> {};
+
+TEST_P(AFileForAnotherDevice, AsksBeforeItGoesToTheDrive) {
+    const OtherDeviceCase& c = GetParam();
+    linkDriveQuietly();
+    const FileRegisters before = image();
+    FileRegisters file = before;
+    file[0] = 2050;
+    file[40] = 4321;
+    ASSERT_EQ(WriteParameterSetFile(path("other.qxcfg"), file), "");
+    fileAnswers.push_back(path("other.qxcfg").toStdString());
+    confirmAnswer = c.answer;
+
+    LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0);
+
+    ASSERT_GE(popups.size(), 2u);
+    EXPECT_EQ(popups[1].kind, PopupKind::Confirm);
+    EXPECT_EQ(popups[1].title, "Anderer Gerätecode");
+    EXPECT_NE(popups[1].text.find("2050"), std::string::npos) << popups[1].text;
+    EXPECT_NE(popups[1].text.find("2049"), std::string::npos) << popups[1].text;
+    EXPECT_EQ(popups[1].driverLinked, 1);
+    EXPECT_EQ(drive().registerValue(40), c.downloaded ? 4321 : before[40]);
+    if (!c.downloaded) {
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(image(), before) << "the image and the pages keep the drive's values";
+        EXPECT_TRUE(ListAllBackups().empty());
+        return;
+    }
+    ASSERT_EQ(ListAllBackups().size(), 1u);
+    EXPECT_EQ(ListAllBackups()[0].info.deviceCode, 2049);
+
+    edit(TAB1_R21, before[21] + 1); // the next backups, of a new link, still go to 2049
+    NoteNewLink();
+    edit(TAB1_R21, before[21] + 2);
+    for (const BackupEntry& b : ListAllBackups()) {
+        EXPECT_TRUE(b.parameterFile.contains("/backups/2049/")) << b.parameterFile.toStdString();
+        EXPECT_EQ(backupSet(b)[0], 2049) << "a backup holds the drive's own device code";
+    }
+
+    ShowBackupsWindow(MenuBarHandle, MENU_PARAMETERS_BACKUPS, nullptr, PanelHandle);
+    const int window = BackupsWindowPanel();
+    const int oldest = static_cast<int>(ListAllBackups().size()) - 1;
+    ASSERT_EQ(SelectTableRow(window, BACKUPS_LIST, oldest), 0);
+    popups.clear();
+    click(window, BACKUPS_RESTORE);
+    for (const RecordedPopup& p : popups)
+        EXPECT_NE(p.text, Tr(texts::kWrongDevice)) << "the drive's own backup is restored";
+    EXPECT_EQ(drive().registerValue(40), before[40]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Safety, AFileForAnotherDevice,
+                         testing::Values(OtherDeviceCase{"answered_no", 0, false},
+                                         OtherDeviceCase{"answered_yes", 1, true}),
+                         [](const testing::TestParamInfo<OtherDeviceCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// ---- automatic backups off: for this run only, and in view --------------------------------------
+
+TEST_F(SafetyTest, BackupsSwitchedOffStayOffUntilTheToolQuitsWithAMarker) {
+    EXPECT_EQ(GetPanelMarker(PanelHandle), "");
+    confirmAnswer = 1;
+    ToggleAutomaticBackups(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, nullptr, PanelHandle);
+    ASSERT_FALSE(AutomaticBackupsOn());
+    EXPECT_EQ(GetPanelMarker(PanelHandle), "Automatische Sicherungen AUS");
+    SetLanguageEN(MenuBarHandle, 0, nullptr, PanelHandle);
+    RefreshPanelMarker(PanelHandle);
+    EXPECT_EQ(GetPanelMarker(PanelHandle), "Automatic backups OFF");
+
+    // The next start of the tool: a fresh program state and window.
+    MainWindowTest::TearDown();
+    MainWindowTest::SetUp();
+    StartParameterSafety();
+    EXPECT_TRUE(AutomaticBackupsOn()) << "not stored for later sessions";
+    EXPECT_EQ(GetPanelMarker(PanelHandle), "");
+}
+
+TEST_F(SafetyTest, AnOldStoredOffIsReadAsOn) {
+    {
+        QSettings old(path("config") + "/vortana-morvex/parameter-safety.ini",
+                      QSettings::IniFormat);
+        old.setValue("backups/automatic", false);
+    }
+    MainWindowTest::TearDown();
+    MainWindowTest::SetUp();
+    StartParameterSafety();
+    EXPECT_TRUE(AutomaticBackupsOn());
+    EXPECT_EQ(GetPanelMarker(PanelHandle), "");
+    int checked = -1;
+    GetMenuBarAttribute(MenuBarHandle, MENU_PARAMETERS_AUTO_BACKUP, ATTR_CHECKED, &checked);
+    EXPECT_EQ(checked, 1);
+}
+
+// ---- the compare window's download --------------------------------------------------------------
+
+std::vector<OperationKind> sentBy;
+
+void recordOperation(const TappedFrame& frame, void*) {
+    if (frame.direction == FrameDirection::Sent) sentBy.push_back(CurrentOperation.kind);
+}
+
+TEST_F(SafetyTest, TheCompareDownloadAsksReadsBackAndNamesItselfAndBothSides) {
+    linkDriveQuietly();
+    ShowCompareWindow(MenuBarHandle, MENU_PARAMETERS_COMPARE, nullptr, PanelHandle);
+    const int window = CompareWindowPanel();
+    FileRegisters right = CompareSide(true);
+    right[21] += 11;
+    right[40] += 1;
+    right[76] = 2; // differs, never sent: not counted
+    ASSERT_EQ(WriteParameterSetFile(path("right.qxcfg"), right), "");
+    fileAnswers.push_back(path("right.qxcfg").toStdString());
+    SetCtrlVal(window, COMPARE_RIGHT, kSourceFile);
+    CompareWindowCB(window, COMPARE_RIGHT, EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_TRUE(CompareSideLoaded(false));
+
+    clearFrames();
+    popups.clear();
+    confirmAnswer = 0;
+    click(window, COMPARE_DOWNLOAD);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].kind, PopupKind::Confirm);
+    EXPECT_EQ(popups[0].title, "Unterschiede übertragen");
+    EXPECT_EQ(popups[0].text, "2 Register mit abweichenden Werten in den Antrieb übertragen?");
+    EXPECT_TRUE(requests().empty()) << "answered no: nothing sent";
+    EXPECT_TRUE(ListAllBackups().empty());
+
+    confirmAnswer = 1;
+    sentBy.clear();
+    SetFrameObserver(recordOperation, nullptr);
+    click(window, COMPARE_DOWNLOAD);
+    SetFrameObserver(nullptr, nullptr);
+    EXPECT_EQ(requests(),
+              (std::vector<Request>{Write(21, right[21]), Write(40, right[40]), Read(21, 20)}))
+        << "the writes, then what they wrote read back";
+    EXPECT_EQ(sentBy, std::vector<OperationKind>(3, OperationKind::CompareDownload));
+    std::string note;
+    GetPanelStatusText(window, &note);
+    EXPECT_EQ(note, Tr(texts::kReadBackSame));
+
+    const std::vector<BackupEntry> backups = ListAllBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].info.file, path("right.qxcfg"));
+    EXPECT_EQ(backups[0].info.comparedWith.toStdString(), "Antrieb");
+    QFile sidecar(backups[0].sidecarFile);
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    const QByteArray json = sidecar.readAll();
+    EXPECT_FALSE(json.contains("\"file\": \"\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"comparedWith\": \"Antrieb\"")) << json.toStdString();
+}
+
+TEST_F(SafetyTest, AReadBackThatDiffersIsReported) {
+    linkDriveQuietly();
+    const FileRegisters left = image();
+    FileRegisters right = left;
+    right[1] = left[1] + 1; // the version: read-only, the drive keeps its own value
+    right[21] += 2;
+    OpenCompareWindow(left, {}, right, "file.qxcfg");
+    click(CompareWindowPanel(), COMPARE_DOWNLOAD);
+    ASSERT_FALSE(popups.empty());
+    const RecordedPopup& last = popups.back();
+    EXPECT_EQ(last.kind, PopupKind::Message);
+    EXPECT_NE(last.text.find("R1"), std::string::npos) << last.text;
+    EXPECT_EQ(last.text.find("R21"), std::string::npos) << last.text;
+}
+
+// ---- backups without their sidecar ------------------------------------------------------------
+
+struct SidecarDamage {
+    const char* what;
+    void (*damage)(const QString& sidecar);
+};
+
+void PrintTo(const SidecarDamage& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ABackupWithoutItsSidecar : public SafetyTest,
+                                 public testing::WithParamInterface<SidecarDamage> {};
+
+TEST_P(ABackupWithoutItsSidecar, IsListedAsIncompleteWithWhatIsKnown) {
+    linkDriveQuietly();
+    edit(TAB1_R21, MB_Data[21] + 1);
+    std::vector<BackupEntry> backups = ListAllBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    const QString time = backups[0].info.time;
+    GetParam().damage(backups[0].sidecarFile);
+
+    backups = ListAllBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_FALSE(backups[0].complete);
+    EXPECT_EQ(backups[0].info.time, time) << "the time its name tells";
+    EXPECT_EQ(backups[0].info.deviceCode, 2049);
+    EXPECT_DOUBLE_EQ(backups[0].info.version, 10.0) << "from its parameter file";
+
+    ShowBackupsWindow(MenuBarHandle, MENU_PARAMETERS_BACKUPS, nullptr, PanelHandle);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marks;
+    ASSERT_EQ(GetTableRows(BackupsWindowPanel(), BACKUPS_LIST, &rows, &marks), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{time.toStdString(), "2049", "10.0", "",
+                                                 Tr(texts::kBackupIncomplete)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Safety, ABackupWithoutItsSidecar,
+    testing::Values(SidecarDamage{"missing", [](const QString& f) { QFile::remove(f); }},
+                    SidecarDamage{"broken",
+                                  [](const QString& f) {
+                                      QFile file(f);
+                                      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                      file.write("{\"format\": 1, \"ti");
+                                  }}),
+    [](const testing::TestParamInfo<SidecarDamage>& info) { return std::string(info.param.what); });
 
 } // namespace
