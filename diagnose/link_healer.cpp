@@ -17,7 +17,9 @@
 
 #include <QTimer>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -58,6 +60,13 @@ int mainInt(int ctrl) {
     return value;
 }
 
+#ifdef _WIN32
+// Windows ports are names (COM5), not files: one the serial layer lists is there, and an adapter
+// that went and came back was missing from the list in between.
+std::string deviceIdentity(const std::string& path) {
+    return path;
+}
+#else
 std::string changeTime(const struct stat& info) {
     return std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
 }
@@ -73,6 +82,7 @@ std::string deviceIdentity(const std::string& path) {
     if (error) return {};
     return path + "|" + resolved.string() + "|" + changeTime(name) + "|" + changeTime(device);
 }
+#endif
 
 std::set<std::string> presentDevices() {
     std::set<std::string> found;
