@@ -10,10 +10,10 @@ set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
 set(CMAKE_AR ${MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# Search headers and libraries only in the target's sysroot and the prefixes named on the
-# command line (the cross-built Qt), programs only on the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE} ${MORVEX_WIN_PREFIXES})
-list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+# Headers, libraries and packages only from the target's sysroot and the prefixes given in
+# CMAKE_PREFIX_PATH (QCustomPlot for Windows; Qt's own toolchain file adds Qt's prefix);
+# programs only from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine (wine64 on a virtual X display, a throw-away Wine prefix), against
 # drive-sim on a pseudo-terminal mapped as the prefix's port COM5:
+#   0. the serial layer's Windows reads and writes, without Qt (serial_read_check.cpp, built
+#      here with mingw-w64);
 #   1. Vortana_Morvex.exe --self-check exits 0 and finds its files beside itself;
 #   2. morvex.exe identify, read and write through COM5; drive-sim's request log is byte-exact
 #      with the one of the Linux morvex for the same commands, and so is the parameter file;
@@ -9,6 +11,7 @@
 #   4. the installer installs per user and the uninstaller removes it, leaving the backups.
 #
 #   tests/windows/wine_checks.sh [STAGE_DIR]
+#   tests/windows/wine_checks.sh --serial-only     check 0 alone (needs no Windows build)
 #
 # STAGE_DIR is the folder of the portable zip (default build-windows/stage); the installer is
 # taken from build-windows/dist/. drive-sim and the Linux morvex come from MORVEX_LINUX_BUILD
@@ -17,18 +20,24 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
+serial_only=0
+[ "${1:-}" = --serial-only ] && { serial_only=1; shift; }
 stage=${1:-$root/build-windows/stage}
 linux=${MORVEX_LINUX_BUILD:-$root/build}
+mingw=x86_64-w64-mingw32-g++-posix
 skip() { echo "SKIPPED: $*"; exit 77; }
 
-[ -f "$stage/Vortana_Morvex.exe" ] && [ -f "$stage/morvex.exe" ] ||
+[ "$serial_only" = 1 ] || { [ -f "$stage/Vortana_Morvex.exe" ] && [ -f "$stage/morvex.exe" ]; } ||
     skip "no Windows build in $stage (scripts/windows.sh makes one; it builds Qt for Windows first)"
 command -v wine >/dev/null || skip "Wine is not installed (apt-get install wine wine64)"
 command -v xvfb-run >/dev/null || skip "Xvfb is not installed (apt-get install xvfb)"
+command -v "$mingw" >/dev/null || skip "no mingw-w64 compiler (apt-get install g++-mingw-w64-x86-64-posix)"
 [ -x "$linux/drive-sim" ] && [ -x "$linux/morvex" ] || skip "no Linux drive-sim and morvex in $linux"
 
 if [ -z "${MORVEX_WINE_INNER:-}" ]; then
-    exec env MORVEX_WINE_INNER=1 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$stage"
+    args=("$stage")
+    [ "$serial_only" = 1 ] && args=(--serial-only "$stage")
+    exec env MORVEX_WINE_INNER=1 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "${args[@]}"
 fi
 
 work=$(mktemp -d /tmp/morvex-wine.XXXXXX)
@@ -59,9 +68,6 @@ wait_for() {
 
 echo "Wine prefix $WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
-app='C:\morvex'
-app_dir=$WINEPREFIX/drive_c/morvex
-cp -a "$stage" "$app_dir"
 user_dir=$(cd "$WINEPREFIX/drive_c/users" && ls -d */ | grep -v Public | head -n1)
 local_app_data=$WINEPREFIX/drive_c/users/${user_dir%/}/AppData/Local
 
@@ -70,7 +76,7 @@ local_app_data=$WINEPREFIX/drive_c/users/${user_dir%/}/AppData/Local
 start_sim() { # $1: request log
     "$linux/drive-sim" --link "$work/drive" --request-log "$1" >"$work/sim.out" 2>&1 &
     sim_pid=$!
-    wait_for 10 test -e "$work/drive"
+    wait_for 10 test -e "$work/drive" || { echo "drive-sim did not start: $(cat "$work/sim.out")"; exit 1; }
 }
 stop_sim() {
     kill "$sim_pid" && wait "$sim_pid"
@@ -78,6 +84,30 @@ stop_sim() {
 }
 wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /d "$work/drive" /f >/dev/null 2>&1
 ln -sfn "$work/drive" "$WINEPREFIX/dosdevices/com5"
+
+# 0. The serial layer's own Windows code, on its own.
+if "$mingw" -std=c++20 -O1 -I"$root" "$root/tests/windows/serial_read_check.cpp" \
+    "$root/platform/serial/serial_port_win.cpp" -static -o "$work/serial_read_check.exe" \
+    >"$work/mingw.out" 2>&1; then
+    start_sim "$work/requests-serial.log"
+    if timeout 120 wine "$work/serial_read_check.exe" COM5 >"$work/serial.out" 2>&1; then
+        pass "the serial layer's reads and writes on Windows"
+    else
+        fail "the serial layer's reads and writes on Windows:"
+    fi
+    sed 's/^/    /' "$work/serial.out"
+    stop_sim
+else
+    fail "serial_read_check.cpp does not build: $(cat "$work/mingw.out")"
+fi
+if [ "$serial_only" = 1 ]; then
+    [ "$failures" -eq 0 ] && exit 0
+    exit 1
+fi
+
+app='C:\morvex'
+app_dir=$WINEPREFIX/drive_c/morvex
+cp -a "$stage" "$app_dir"
 
 # 1. The self-check.
 if out=$(cd "$app_dir" && timeout 120 wine "$app\\Vortana_Morvex.exe" --self-check 2>&1); then
