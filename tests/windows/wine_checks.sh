@@ -138,7 +138,9 @@ else
 fi
 stop_sim
 start_sim "$work/requests-linux.log"
-HOME=$work/linux-home run_commands "$linux/morvex" "$work/drive" "$work/linux" "$work/linux/drive.qxcfg" \
+# (its backup goes to a home of its own, not to the user's)
+HOME=$work/linux-home XDG_DATA_HOME=$work/linux-home/data XDG_CONFIG_HOME=$work/linux-home/config \
+    run_commands "$linux/morvex" "$work/drive" "$work/linux" "$work/linux/drive.qxcfg" \
     >"$work/linux.out" 2>&1 || fail "the Linux morvex: $(cat "$work/linux.out")"
 stop_sim
 if [ -s "$work/requests-windows.log" ] &&
@@ -169,7 +171,8 @@ start_sim "$work/requests-window.log"
 (cd "$app_dir" && wine "$app\\Vortana_Morvex.exe" >"$work/window.out" 2>&1) &
 window_pid=$!
 window=""
-find_window() { window=$(xdotool search --onlyvisible --name 'Vortana' 2>/dev/null | head -n1); [ -n "$window" ]; }
+# Wine names the window's X class after the program.
+find_window() { window=$(xdotool search --onlyvisible --class 'vortana_morvex' 2>/dev/null | tail -n1); [ -n "$window" ]; }
 if wait_for 120 find_window; then
     xdotool windowmove "$window" 0 0 windowsize "$window" 1280 800
     sleep 2 # let it paint
