@@ -147,10 +147,13 @@ build_qtbase() {
         "$qt_version" ] || { echo "$qtbase is not Qt $qt_version" >&2; exit 1; }
     step "building Qt $qt_version for Windows (about an hour or more; log: $cache/build-qtbase.log)"
     rm -rf "$qt_prefix"
+    # Qt's own toolchain file (used for everything built on it) names this copy, which stays
+    # where it is whatever becomes of the checkout.
+    cp "$toolchain" "$cache/toolchain.cmake"
     mkdir -p "$cache/build-qtbase" && cd "$cache/build-qtbase"
     {
         nice -n 19 "$src/$qtbase/configure" -prefix "$qt_prefix" -qt-host-path /usr \
-            "${qt_configure_options[@]}" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            "${qt_configure_options[@]}" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/toolchain.cmake" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake &&
             nice -n 19 ninja -j"$jobs" && nice -n 19 cmake --install .
     } >"$cache/build-qtbase.log" 2>&1 || { tail -n 30 "$cache/build-qtbase.log" >&2; exit 1; }
