@@ -97,6 +97,8 @@ if "$mingw" -std=c++20 -O1 -I"$root" "$root/tests/windows/serial_read_check.cpp"
     fi
     sed 's/^/    /' "$work/serial.out"
     stop_sim
+    echo "    drive-sim's request log:"
+    sed 's/^/        /' "$work/requests-serial.log"
 else
     fail "serial_read_check.cpp does not build: $(cat "$work/mingw.out")"
 fi
