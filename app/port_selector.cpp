@@ -2,6 +2,7 @@
 
 #include "app/vortana_morvex.h"
 #include "platform/serial/port_watch.h"
+#include "platform/serial/serial_port_win.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/user_settings.h"
 #include "state/control_ids.h"
@@ -38,7 +39,10 @@ void fillWith(const std::vector<ComPortInfo>& ports, const std::string& keep) {
 } // namespace
 
 std::string PortEntryLabel(const ComPortInfo& port) {
-    std::string label = "COM" + std::to_string(port.number) + "  " + port.device;
+    // A Windows port is shown by its own name (COM5), not by its place in the list.
+    std::string label = WindowsComNumber(port.device) > 0
+                            ? port.device
+                            : "COM" + std::to_string(port.number) + "  " + port.device;
     if (!port.description.empty()) label += "  " + port.description;
     if (!port.byIdName.empty()) label += "  (" + port.byIdName + ")";
     return label;

@@ -11,7 +11,8 @@
 inline constexpr const char* kLastPortSetting = "serial/port";
 inline constexpr const char* kLastBaudSetting = "serial/baud";
 
-// What the selector shows for a port: "COM3  /dev/ttyUSB0  maker product S/N … (by-id name)".
+// What the selector shows for a port: "COM3  /dev/ttyUSB0  maker product S/N … (by-id name)";
+// a Windows port by its own name and description: "COM5  FTDI USB Serial Port".
 std::string PortEntryLabel(const ComPortInfo& port);
 // Re-reads the ports and refills the selector; the port chosen before stays chosen by its device
 // path when it is still there, else the preferred port is chosen (PreferredPortNumber).

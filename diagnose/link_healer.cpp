@@ -21,7 +21,9 @@
 #include <QTime>
 #include <QTimer>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -71,6 +73,13 @@ int mainInt(int ctrl) {
     return value;
 }
 
+#ifdef _WIN32
+// Windows ports are names (COM5), not files: one the serial layer lists is there, and an adapter
+// that went and came back was missing from the list in between.
+std::string deviceIdentity(const std::string& path) {
+    return path;
+}
+#else
 std::string changeTime(const struct stat& info) {
     return std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
 }
@@ -86,6 +95,7 @@ std::string deviceIdentity(const std::string& path) {
     if (error) return {};
     return path + "|" + resolved.string() + "|" + changeTime(name) + "|" + changeTime(device);
 }
+#endif
 
 // The device path of a numbered port, empty when the list holds no such port.
 std::string deviceOf(int port) {

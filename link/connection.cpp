@@ -27,6 +27,7 @@ int openPort() {
         OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize, kQueueSize);
     if (status != 0) {
         if (status == kComNoPermission) ShowPortPermissionHelp(ComPort); // seen behind the box
+        if (status == kComInUse) ShowPortHeldHelp(ComPort);
         MessagePopup(GetRS232ErrorString(status).c_str(), Tr(texts::kCheckPortSetup));
         SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
         ComOpen = 0;

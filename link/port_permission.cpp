@@ -27,12 +27,31 @@ std::string PortPermissionText(const std::string& device, const std::string& gro
     return text;
 }
 
-void ShowPortPermissionHelp(int port) {
+std::string PortHeldText(const std::string& device) {
+    std::string text = Tr(texts::kPortHeld);
+    replaceAll(&text, "%1", device);
+    return text;
+}
+
+namespace {
+
+void showHelp(int port, std::string (*text)(const std::string& device)) {
     const std::vector<std::string>& devices = ComPortDevices();
     if (port < 1 || port > static_cast<int>(devices.size())) return;
-    const std::string& device = devices[port - 1];
-    g_shown = PortPermissionText(device, DeviceOwnerGroup(device));
+    g_shown = text(devices[port - 1]);
     SetPanelStatusText(PanelHandle, g_shown.c_str(), 0);
+}
+
+} // namespace
+
+void ShowPortPermissionHelp(int port) {
+    showHelp(port, [](const std::string& device) {
+        return PortPermissionText(device, DeviceOwnerGroup(device));
+    });
+}
+
+void ShowPortHeldHelp(int port) {
+    showHelp(port, PortHeldText);
 }
 
 void ClearPortPermissionHelp() {

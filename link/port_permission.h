@@ -9,5 +9,10 @@
 std::string PortPermissionText(const std::string& device, const std::string& group);
 // Shows it for port number `port` in the status line; it stays until the next successful open.
 void ShowPortPermissionHelp(int port);
+// The text for a port that another program holds (language by LangEnglish).
+std::string PortHeldText(const std::string& device);
+// Shows it for port number `port` in the status line, like the permission help. On Windows a
+// port held elsewhere is what refuses an open, and there are no device groups.
+void ShowPortHeldHelp(int port);
 // Takes it down again if it is showing.
 void ClearPortPermissionHelp();

@@ -108,6 +108,13 @@ inline constexpr MessageText kPortNoPermission{
     "No permission to open %1: the device belongs to the group \"%2\". To join it, enter "
     "\"sudo usermod -aG %2 $USER\" in a terminal, then log out and back in."};
 
+// A port that another program holds (status line; the usual cause on Windows): %1 the port.
+inline constexpr MessageText kPortHeld{
+    "%1 ist von einem anderen Programm belegt. Abhilfe: das andere Programm (ein Terminal, ein "
+    "zweites Servicewerkzeug) schließen oder dort den Port freigeben, dann erneut verbinden.",
+    "%1 is held by another program. Close that program (a terminal, a second service tool) or "
+    "make it release the port, then connect again."};
+
 // The step test's plot.
 inline constexpr MessageText kStepPlotName{"Current Step Test", "Current Step Test"};
 inline constexpr MessageText kStepAxisName{"Current(mA)", "Current(mA)"};

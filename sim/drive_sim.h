@@ -26,6 +26,7 @@ struct DriveSimOptions {
     // on the pseudo-terminal); others are noise to it, as on a real line, and get no answer.
     long lineBaud = 0;
     FaultPlan faults;
+    std::string requestLogPath; // drive-sim: written at the end, one request a line in hex
 };
 
 // A request frame as the drive cut it from the line, and when its last byte arrived.

@@ -6,6 +6,22 @@
 #include <cstdio>
 #include <pthread.h>
 
+namespace {
+
+// Every request the drive received, one a line, its bytes in hex ("01 03 00 00 00 02 C4 0B").
+bool writeRequestLog(const sim::DriveSim& drive, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    for (const sim::ReceivedFrame& frame : drive.requestLog()) {
+        for (size_t i = 0; i < frame.bytes.size(); ++i)
+            std::fprintf(file, i == 0 ? "%02X" : " %02X", frame.bytes[i]);
+        std::fputc('\n', file);
+    }
+    return std::fclose(file) == 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string error;
     const auto options = sim::ParseSimOptions({argv + 1, argv + argc}, error);
@@ -47,5 +63,9 @@ int main(int argc, char** argv) {
         }
     }
     drive.stop();
+    if (!options->requestLogPath.empty() && !writeRequestLog(drive, options->requestLogPath)) {
+        std::fprintf(stderr, "drive-sim: cannot write %s\n", options->requestLogPath.c_str());
+        return 1;
+    }
     return 0;
 }

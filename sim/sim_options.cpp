@@ -48,6 +48,11 @@ const std::map<std::string, Setter>& setters() {
              o.linkPath = v;
              return !v.empty();
          }},
+        {"--request-log",
+         [](DriveSimOptions& o, const std::string& v) {
+             o.requestLogPath = v;
+             return !v.empty();
+         }},
         {"--fault",
          [](DriveSimOptions& o, const std::string& v) {
              const auto fault = FaultFromName(v);
@@ -77,7 +82,9 @@ std::string SimUsage() {
            "                        exception\n"
            "  --fault-on N          the fault strikes the Nth answered request only\n"
            "  --late-ms N           how late the answers of the fault 'late' come (default 1500)\n"
-           "  --exception-code N    the code of the fault 'exception' (default 2)\n";
+           "  --exception-code N    the code of the fault 'exception' (default 2)\n"
+           "  --request-log FILE    on the way out, write every request received to FILE, one\n"
+           "                        a line in hex\n";
 }
 
 std::optional<DriveSimOptions> ParseSimOptions(const std::vector<std::string>& args,

@@ -1,5 +1,6 @@
 #include "platform/serial/serial_port.h"
 #include "platform/serial/line_state.h"
+#include "platform/serial/serial_port_win.h"
 #include "platform/serial/serial_testing.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,15 @@ std::string usbDescription(const QSerialPortInfo& info) {
     return parts.join(QLatin1Char(' ')).toStdString();
 }
 
+// Device names in the order of the port numbers: COM2 before COM10 on Windows.
+bool nameBefore(const std::string& a, const std::string& b) {
+#ifdef Q_OS_WIN
+    return WindowsPortNameBefore(a, b);
+#else
+    return a < b;
+#endif
+}
+
 std::vector<ComPortInfo>& infoCache() {
     static std::vector<ComPortInfo> infos;
     return infos;
@@ -62,14 +72,20 @@ std::vector<std::string> listDevices() {
         ComPortInfo entry;
         entry.device = info.systemLocation().toStdString();
         entry.usb = info.hasVendorIdentifier();
+#ifdef Q_OS_WIN
+        entry.device = info.portName().toStdString(); // COM5, as Windows names it
+        entry.description = usbDescription(info);     // every port has one there
+#else
         if (entry.usb) {
             entry.description = usbDescription(info);
             entry.byIdName = SerialByIdName(entry.device);
         }
+#endif
         infos.push_back(std::move(entry));
     }
-    std::sort(infos.begin(), infos.end(),
-              [](const ComPortInfo& a, const ComPortInfo& b) { return a.device < b.device; });
+    std::sort(infos.begin(), infos.end(), [](const ComPortInfo& a, const ComPortInfo& b) {
+        return nameBefore(a.device, b.device);
+    });
     std::vector<std::string> machine;
     for (const ComPortInfo& entry : infos)
         machine.push_back(entry.device);
@@ -110,7 +126,11 @@ int errorFromQt(QSerialPort::SerialPortError error) {
     case QSerialPort::DeviceNotFoundError:
         return kComBadPortNumber;
     case QSerialPort::PermissionError:
+#ifdef Q_OS_WIN
+        return kComInUse; // Windows refuses a port that another program holds
+#else
         return kComNoPermission;
+#endif
     case QSerialPort::OpenError:
         return kComInUse;
     case QSerialPort::UnsupportedOperationError:
@@ -199,7 +219,12 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, i
     sp->setPortName(QString::fromStdString(device));
     if (!sp->open(QIODevice::ReadWrite)) return errorFromQt(sp->error());
     if (!applySettings(*sp, baudRate, parity, dataBits, stopBits)) return kComBadSettings;
+#ifdef Q_OS_WIN
+    (void)inputQueueSize; // ComRd reads from the handle: QSerialPort keeps no bytes
+    if (!WinTakeOverReads(sp->handle())) return kComCannotOpen;
+#else
     sp->setReadBufferSize(std::max(0, inputQueueSize) * 8);
+#endif
     openPorts()[port] = OpenPort{std::move(sp), 1000};
     return kComNoError;
 }
@@ -217,7 +242,14 @@ namespace {
 // notifiers would otherwise fire without end while a message waits for the user. The port
 // stays listed until CloseCom.
 void closeWhenGone(QSerialPort& sp, bool hungUp) {
-    if (sp.isOpen() && (hungUp || sp.error() == QSerialPort::ResourceError)) sp.close();
+#ifdef Q_OS_WIN
+    // QSerialPort's own reader, ended on open, reports its cancelled wait as a resource error;
+    // the handle's own calls tell when the device has gone.
+    const bool qtSaysGone = false;
+#else
+    const bool qtSaysGone = sp.error() == QSerialPort::ResourceError;
+#endif
+    if (sp.isOpen() && (hungUp || qtSaysGone)) sp.close();
 }
 
 } // namespace
@@ -226,6 +258,11 @@ int ComWrt(int port, const unsigned char* bytes, int count) {
     QSerialPort* sp = portFor(port);
     if (!sp) return kComPortNotOpen;
     if (!sp->isOpen()) return kComIoError; // the far end went away
+#ifdef Q_OS_WIN
+    const int sent = WinWrite(sp->handle(), reinterpret_cast<const char*>(bytes), count);
+    closeWhenGone(*sp, sent < 0);
+    return sent < 0 ? kComIoError : sent;
+#endif
     qint64 written = sp->write(reinterpret_cast<const char*>(bytes), count);
     while (written >= 0 && sp->bytesToWrite() > 0)
         if (!sp->waitForBytesWritten(1000)) break;
@@ -250,6 +287,9 @@ int readArrived(QSerialPort& sp, char* out, int max, int waitMs) {
     if (got > 0) return static_cast<int>(got);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
     return (fd.revents & POLLHUP) || got < 0 ? -1 : 0;
+#elif defined(Q_OS_WIN)
+    // Straight from the handle, as above; COMMTIMEOUTS bound the wait.
+    return WinReadArrived(sp.handle(), out, max, waitMs);
 #else
     const bool ready = sp.waitForReadyRead(waitMs);
     const qint64 got = sp.bytesAvailable() > 0 ? sp.read(out, max) : 0;
@@ -339,6 +379,10 @@ int FlushInQ(int port) {
     QSerialPort* sp = portFor(port);
     if (!sp) return kComPortNotOpen;
     if (!sp->isOpen()) return kComNoError; // the far end went away: nothing to discard
+#ifdef Q_OS_WIN
+    WinPurge(sp->handle(), true, false); // QSerialPort's clear() would start its reader again
+    return kComNoError;
+#endif
     sp->clear(QSerialPort::Input);
     sp->readAll();
     return kComNoError;
@@ -348,6 +392,10 @@ int FlushOutQ(int port) {
     QSerialPort* sp = portFor(port);
     if (!sp) return kComPortNotOpen;
     if (!sp->isOpen()) return kComNoError;
+#ifdef Q_OS_WIN
+    WinPurge(sp->handle(), false, true);
+    return kComNoError;
+#endif
     sp->clear(QSerialPort::Output);
     return kComNoError;
 }
@@ -393,5 +441,12 @@ bool ComDeviceGone(int port) {
     if (!sp->isOpen()) return true; // closed by the layer after a hang-up or an I/O error
     const auto& devices = ComPortDevices();
     if (port < 1 || port > static_cast<int>(devices.size())) return false;
+#ifdef Q_OS_WIN
+    // A COM name is no file: the port has gone when Windows no longer lists it.
+    const QString name = QString::fromStdString(devices[static_cast<size_t>(port - 1)]);
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        if (info.portName() == name) return false;
+    return WindowsComNumber(name.toStdString()) > 0;
+#endif
     return !QFileInfo::exists(QString::fromStdString(devices[static_cast<size_t>(port - 1)]));
 }

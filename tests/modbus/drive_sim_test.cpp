@@ -14,6 +14,7 @@
 #include "support/qt_app.h"
 #include "support/request_log.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -394,9 +395,26 @@ struct CommandLine {
 const CommandLine kCommandLines[] = {
     {"Empty", {}, true},
     {"Everything",
-     {"--device-code", "2053", "--version", "12", "--baud", "9600", "--link", "/tmp/x", "--fault",
-      "late", "--fault-on", "3", "--late-ms", "50", "--command-delay-ms", "10", "--step-delay-ms",
-      "5"},
+     {"--device-code",
+      "2053",
+      "--version",
+      "12",
+      "--baud",
+      "9600",
+      "--link",
+      "/tmp/x",
+      "--fault",
+      "late",
+      "--fault-on",
+      "3",
+      "--late-ms",
+      "50",
+      "--command-delay-ms",
+      "10",
+      "--step-delay-ms",
+      "5",
+      "--request-log",
+      "/tmp/requests"},
      true},
     {"UnknownOption", {"--colour", "red"}, false},
     {"MissingValue", {"--baud"}, false},
@@ -432,6 +450,7 @@ TEST(SimCommandLine, EveryOptionLandsInItsField) {
     EXPECT_EQ(o->faults.lateBy, milliseconds(50));
     EXPECT_EQ(o->model.commandDelay, milliseconds(10));
     EXPECT_EQ(o->model.stepTestDelay, milliseconds(5));
+    EXPECT_EQ(o->requestLogPath, "/tmp/requests");
 }
 
 // The program: prints its device, links it, serves, and ends cleanly on SIGTERM.
@@ -439,9 +458,11 @@ TEST(DriveSimProgram, ServesItsPrintedDeviceUntilTerminated) {
     EnsureCoreApplication();
     const std::string link =
         std::filesystem::temp_directory_path() / ("drive-sim-test-" + std::to_string(::getpid()));
+    const std::string log = link + ".requests";
     QProcess program;
     program.start(MORVEX_BINARY_DIR "/drive-sim",
-                  {"--device-code", "2050", "--link", QString::fromStdString(link)});
+                  {"--device-code", "2050", "--link", QString::fromStdString(link), "--request-log",
+                   QString::fromStdString(log)});
     ASSERT_TRUE(program.waitForReadyRead(5000)) << "drive-sim did not start";
     const std::string device = program.readLine().trimmed().toStdString();
     EXPECT_EQ(std::filesystem::read_symlink(link).string(), device);
@@ -457,6 +478,11 @@ TEST(DriveSimProgram, ServesItsPrintedDeviceUntilTerminated) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    // The request log: the one request, in hex, as it came over the line.
+    QFile requests(QString::fromStdString(log));
+    ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
+    EXPECT_EQ(requests.readAll(), QByteArray("01 03 00 00 00 02 C4 0B\n"));
+    requests.remove();
 }
 
 TEST(DriveSimProgram, RefusesABadCommandLine) {

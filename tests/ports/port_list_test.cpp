@@ -6,6 +6,7 @@
 #include "app/vortana_morvex.h"
 #include "platform/serial/port_watch.h"
 #include "platform/serial/serial_port.h"
+#include "platform/serial/serial_port_win.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/user_settings.h"
 #include "state/control_ids.h"
@@ -20,7 +21,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,33 @@ TEST(PortEntryLabel, ShowsNumberPathAndWhatTheAdapterTells) {
     usb.byIdName = "usb-FTDI_FT232R_USB_UART_A10K3X9F-if00-port0";
     EXPECT_EQ(PortEntryLabel(usb), "COM3  /dev/ttyUSB0  FTDI FT232R USB UART S/N A10K3X9F  "
                                    "(usb-FTDI_FT232R_USB_UART_A10K3X9F-if00-port0)");
+}
+
+// Windows names its ports COM1..COM256 and describes every one: the selector shows that name,
+// not the place in the list, and the list runs by the number (COM2 before COM10).
+TEST(PortEntryLabel, ShowsAWindowsPortByItsOwnName) {
+    ComPortInfo port;
+    port.number = 2;
+    port.device = "COM10";
+    port.description = "FTDI USB Serial Port";
+    EXPECT_EQ(PortEntryLabel(port), "COM10  FTDI USB Serial Port");
+    port.description.clear();
+    EXPECT_EQ(PortEntryLabel(port), "COM10");
+}
+
+TEST(WindowsPortNames, AreNumberedAndSortedByTheirNumber) {
+    const struct {
+        const char* name;
+        int number;
+    } names[] = {{"COM1", 1},    {"COM9", 9},  {"COM10", 10},    {"COM256", 256}, {"COM257", 0},
+                 {"COM0", 0},    {"COM01", 0}, {"COM", 0},       {"com5", 0},     {"COM5x", 0},
+                 {"COM1000", 0}, {"LPT1", 0},  {"/dev/ttyS0", 0}};
+    for (const auto& n : names)
+        EXPECT_EQ(WindowsComNumber(n.name), n.number) << n.name;
+
+    std::vector<std::string> ports{"COM10", "\\\\.\\CNCA0", "COM2", "COM256", "COM1"};
+    std::sort(ports.begin(), ports.end(), WindowsPortNameBefore);
+    EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM2", "COM10", "COM256", "\\\\.\\CNCA0"}));
 }
 
 TEST(SerialByIdName, FindsTheStableLinkToADevice) {

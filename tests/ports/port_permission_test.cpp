@@ -94,6 +94,43 @@ TEST_P(PortPermission, StatusLineNamesTheGroupAndHowToJoinIt) {
     EXPECT_EQ(status, "");
 }
 
+// A port held by someone else (here: this program, which has it open already; on Windows any
+// other program): the box as always, and the status line says the port is held, in place of
+// the permission help, in the language in force.
+TEST_P(PortPermission, StatusLineSaysWhenAnotherProgramHoldsThePort) {
+    const Case& c = GetParam();
+    ASSERT_TRUE(m_pty.isOpen());
+    const std::string device = m_pty.devicePath();
+    const int port = ListPort(device);
+    ASSERT_GT(port, 0);
+    FillPortSelector();
+    LangEnglish = c.english;
+    ASSERT_EQ(OpenComConfig(port, "", 9600, kParityNone, 8, 1, 512, 512), kComNoError);
+    SetCtrlVal(PanelHandle, PANEL_COMPORT, port);
+    SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
+    EXPECT_EQ(connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0), -1);
+    EXPECT_EQ(ComOpen, 0);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, GetRS232ErrorString(kComInUse));
+    EXPECT_EQ(popups[0].text, c.message);
+    std::string status;
+    GetPanelStatusText(PanelHandle, &status);
+    EXPECT_EQ(status, PortHeldText(device));
+    EXPECT_EQ(status.rfind(device + (c.english ? " is held by another program."
+                                               : " ist von einem anderen Programm belegt."),
+                           0),
+              0u)
+        << status;
+
+    // Released, the port opens (nothing answers on it, so the link fails after); the help goes.
+    ASSERT_EQ(CloseCom(port), kComNoError);
+    SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
+    connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_EQ(popups.size(), 2u) << "the failure of the silent line";
+    GetPanelStatusText(PanelHandle, &status);
+    EXPECT_EQ(status, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PortPermission,
                          testing::Values(Case{"German", 0, "Keine Berechtigung für ",
                                               "Bitte ueberpruefen Sie Ihre Porteinstellungen!"},
