@@ -105,13 +105,17 @@ TEST(StepFiguresTest, KnownCurves) {
         SCOPED_TRACE(c.name);
         const StepFigures f = ComputeStepFigures(c.y, c.dt);
         ASSERT_EQ(f.valid, c.valid);
-        if (!std::isnan(c.steadyState)) EXPECT_NEAR(f.steadyState, c.steadyState, 1.0);
+        if (!std::isnan(c.steadyState)) {
+            EXPECT_NEAR(f.steadyState, c.steadyState, 1.0);
+        }
         if (!c.valid) continue;
         if (!std::isnan(c.riseTime)) {
             EXPECT_TRUE(f.risen);
             EXPECT_NEAR(f.riseTime, c.riseTime, c.tolerance);
         }
-        if (!std::isnan(c.overshoot)) EXPECT_NEAR(f.overshoot, c.overshoot, c.overshootTolerance);
+        if (!std::isnan(c.overshoot)) {
+            EXPECT_NEAR(f.overshoot, c.overshoot, c.overshootTolerance);
+        }
         if (std::isnan(c.settlingTime)) {
             EXPECT_FALSE(f.settled);
         } else {

@@ -433,8 +433,12 @@ TEST_P(CliNotAFile, IsAFileErrorAndNothingBlocks) {
     set[0] = 2049;
     writeSet(path("a.qxcfg"), set);
     QString oddPath = path("odd");
-    if (odd.kind == 0) ASSERT_EQ(::mkfifo(oddPath.toLocal8Bit().constData(), 0600), 0);
-    if (odd.kind == 1) ASSERT_TRUE(QDir().mkpath(oddPath));
+    if (odd.kind == 0) {
+        ASSERT_EQ(::mkfifo(oddPath.toLocal8Bit().constData(), 0600), 0);
+    }
+    if (odd.kind == 1) {
+        ASSERT_TRUE(QDir().mkpath(oddPath));
+    }
     // A terminal of its own, never a system device: a tool that wrongly replaced its file
     // argument must not take /dev/null with it.
     PtyPair terminal;

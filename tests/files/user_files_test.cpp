@@ -234,7 +234,7 @@ const Output kOutputs[] = {
     {"backup and its sidecar", "data/vortana-morvex/backups/2049/old.qxcfg",
      "data/vortana-morvex/backups/2049/old.json", "data/vortana-morvex/backups/2049/",
      [](UserFilesTest&, const QString&) {
-         BackUpBeforeChange({ChangeKind::Download, -1, "new.qxcfg"});
+         BackUpBeforeChange({ChangeKind::Download, -1, "new.qxcfg", {}});
      }},
     {"capture file", "capture.mcap", nullptr, "capture.mcap",
      [](UserFilesTest& t, const QString& path) {
