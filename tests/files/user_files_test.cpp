@@ -134,6 +134,8 @@ protected:
         MainWindowTest::SetUp();
         for (int i = 0; i < 90; ++i)
             MB_Data[i] = 2049 + i;
+        LinkedDeviceCode = 2049; // backups are filed under the code the drive linked with
+        LinkedVersion = MB_Data[1];
         Captures().add(recording(), true);
     }
     void TearDown() override {
