@@ -4,6 +4,7 @@
 //   that recording is laid over the graph of the window and drawn.
 // Prints each figure; the goal is below 50 ms for both.
 #include "app/vortana_morvex.h"
+#include "bench/event_loop_gap.h"
 #include "captures/capture_history.h"
 #include "monitor/capture_tools.h"
 #include "monitor/commissioning_report.h"
@@ -26,24 +27,6 @@
 namespace {
 
 constexpr int kLargeCount = 100000;
-
-// The largest gap between the ticks of a 10 ms timer while `work` runs, in ms.
-double longestGapMs(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticker.start(10);
-    clock.start();
-    work();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return static_cast<double>(longest) / 1e6;
-}
 
 void report(const char* what, double gapMs) {
     std::printf("%-48s longest gap %7.1f ms %s\n", what, gapMs, gapMs < 50.0 ? "" : "(over 50)");

@@ -6,6 +6,7 @@
 //   one acquisition cycle (trigger, recording wait, status read, 8 block reads, drawing).
 // Prints each figure; the goal is below 50 ms for every one.
 #include "app/vortana_morvex.h"
+#include "bench/event_loop_gap.h"
 #include "link/connection.h"
 #include "modbus/modbus.h"
 #include "monitor/data_acquisition.h"
@@ -29,24 +30,6 @@
 #include <string>
 
 namespace {
-
-// The largest gap between the ticks of a 10 ms timer while `work` runs, in ms.
-double longestGapMs(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticker.start(10);
-    clock.start();
-    work();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return static_cast<double>(longest) / 1e6;
-}
 
 // A drive on a pseudo-terminal, listed among the ports; nullptr-like when it did not start.
 struct Drive {
