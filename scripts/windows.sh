@@ -125,12 +125,13 @@ qt_module_source() {
 # Only what the tool uses: no examples, tests, SQL, OpenGL, D-Bus, network; JPEG and FreeType
 # are left out too (the Windows platform draws with GDI and DirectWrite). Direct2D stays: without
 # it Qt 6.4.2's Gui leaves out its DirectWrite font engine, which PrintSupport's Windows print
-# engine still calls (the link of Qt6PrintSupport.dll fails). Debian's source has no sqlite and wintab (hence the SQL and tablet switches);
+# engine still calls (the link of Qt6PrintSupport.dll fails). Named, so that a build folder
+# configured without it takes it again. Debian's source has no sqlite and wintab (hence the SQL and tablet switches);
 # Debian's cross-build patch turns androiddeployqt on, which a Windows target cannot build.
 qt_configure_options=(-release -shared -nomake examples -nomake tests -no-opengl -no-dbus
     -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
     -no-feature-testlib -no-feature-tabletevent -no-feature-androiddeployqt -no-feature-vulkan
-    -no-feature-jpeg -no-freetype -no-icu
+    -feature-direct2d -no-feature-jpeg -no-freetype -no-icu
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz)
 
 stamp_of() { # what a cached build was made from
