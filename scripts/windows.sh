@@ -125,8 +125,8 @@ qt_module_source() {
 # Only what the tool uses: no examples, tests, SQL, OpenGL, D-Bus, network; JPEG and FreeType
 # are left out too (the Windows platform draws with GDI and DirectWrite). Direct2D stays: without
 # it Qt 6.4.2's Gui leaves out its DirectWrite font engine, which PrintSupport's Windows print
-# engine still calls (the link of Qt6PrintSupport.dll fails). Named, so that a build folder
-# configured without it takes it again. Debian's source has no sqlite and wintab (hence the SQL and tablet switches);
+# engine still calls (the link of Qt6PrintSupport.dll fails). Named to configure and to CMake
+# (-DFEATURE_direct2d=ON), so that a build folder configured without it takes it again. Debian's source has no sqlite and wintab (hence the SQL and tablet switches);
 # Debian's cross-build patch turns androiddeployqt on, which a Windows target cannot build.
 qt_configure_options=(-release -shared -nomake examples -nomake tests -no-opengl -no-dbus
     -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
@@ -155,7 +155,8 @@ build_qtbase() {
     mkdir -p "$cache/build-qtbase" && cd "$cache/build-qtbase"
     {
         nice -n 19 "$src/$qtbase/configure" -prefix "$qt_prefix" -qt-host-path /usr \
-            "${qt_configure_options[@]}" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/toolchain.cmake" \
+            "${qt_configure_options[@]}" -- -G Ninja -DFEATURE_direct2d=ON \
+            -DCMAKE_TOOLCHAIN_FILE="$cache/toolchain.cmake" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake &&
             nice -n 19 ninja -j"$jobs" && nice -n 19 cmake --install .
     } >"$cache/build-qtbase.log" 2>&1 || { tail -n 30 "$cache/build-qtbase.log" >&2; exit 1; }
