@@ -34,3 +34,10 @@ struct Capture {
 void SplitNameAndUnit(const QString& label, QString* name, QString* unit);
 // "Name (unit)", or the name alone.
 QString NameWithUnit(const CaptureChannel& channel);
+
+// The sample spacing the graph's float gain stands for, as the decimal it was made from
+// (0.05f gives 0.05, not 0.05000000074505806).
+double DecimalSpacing(double gain);
+// The time of sample index as text, an exact multiple of the spacing (0.15, not
+// 0.15000000000000002), with a decimal point.
+QString SampleTimeText(size_t index, double msPerSample);

@@ -60,7 +60,7 @@ QString CaptureToCsv(const Capture& capture, const QString& timeName, const QStr
     out += names.join(QLatin1Char(',')) + QLatin1Char('\n');
     out += units.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (size_t i = 0; i < rows; ++i) {
-        QStringList row{number(static_cast<double>(i) * capture.msPerSample)};
+        QStringList row{SampleTimeText(i, capture.msPerSample)};
         for (const CaptureChannel& channel : capture.channels)
             row << (i < channel.samples.size() ? number(channel.samples[i]) : QString());
         out += row.join(QLatin1Char(',')) + QLatin1Char('\n');

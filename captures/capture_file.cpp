@@ -62,6 +62,10 @@ bool readHeader(const QJsonObject& h, Capture* capture, int* sampleCount, QStrin
         kind == kindName(CaptureKind::StepTest) ? CaptureKind::StepTest : CaptureKind::Recording;
     capture->time = QDateTime::fromString(h.value(QStringLiteral("time")).toString(), Qt::ISODate);
     capture->msPerSample = h.value(QStringLiteral("msPerSample")).toDouble();
+    // Files written before the spacing was kept as a decimal hold the float gain widened
+    // (0.05000000074505806): read as the decimal it stands for.
+    if (static_cast<double>(static_cast<float>(capture->msPerSample)) == capture->msPerSample)
+        capture->msPerSample = DecimalSpacing(capture->msPerSample);
     if (!std::isfinite(capture->msPerSample) || capture->msPerSample <= 0.0)
         return fail(error, QStringLiteral("bad sample spacing"));
     capture->sampleTime = h.value(QStringLiteral("sampleTime")).toInt();

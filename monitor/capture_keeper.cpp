@@ -39,7 +39,7 @@ int value(int panel, int ctrl) {
 
 void keep(Capture capture) {
     capture.time = QDateTime::currentDateTime();
-    capture.msPerSample = GraphXGain;
+    capture.msPerSample = DecimalSpacing(GraphXGain);
     capture.parameters.assign(MB_Data.begin(), MB_Data.end());
     capture.parameterSource = QStringLiteral("image");
     Captures().add(std::move(capture));

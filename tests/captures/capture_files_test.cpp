@@ -105,6 +105,45 @@ TEST(CaptureFileTest, RoundTripKeepsEverything) {
     }
 }
 
+// A file of the first form kept the float gain widened to double; it still loads, and its times
+// read as the decimals they stand for.
+TEST(CaptureFileTest, FileWithTheSpacingInItsOldFormStillLoads) {
+    QByteArray text = CaptureToFileText(Recording());
+    ASSERT_TRUE(text.contains("\"msPerSample\":0.25,"));
+    text.replace("\"msPerSample\":0.25,", "\"msPerSample\":0.05000000074505806,");
+    Capture back;
+    QString error;
+    ASSERT_TRUE(CaptureFromFileText(text, &back, &error)) << error.toStdString();
+    EXPECT_EQ(back.msPerSample, 0.05);
+    EXPECT_EQ(back.channels[0].samples.size(), 400u);
+    EXPECT_TRUE(CaptureToFileText(back).contains("\"msPerSample\":0.05,"));
+}
+
+// The time of each sample as an exact multiple of the spacing, for every spacing the graph's
+// float gain makes (T × 0.05 ms).
+TEST(CaptureCsvTest, TimesAreExactMultiplesOfTheSpacing) {
+    struct Case {
+        int sampleTime;
+        size_t index;
+        const char* time;
+    };
+    const Case cases[] = {{1, 0, "0"},       {1, 1, "0.05"},      {1, 3, "0.15"},
+                          {1, 399, "19.95"}, {3, 1, "0.15"},      {3, 7, "1.05"},
+                          {7, 3, "1.05"},    {20, 399, "399"},    {33, 3, "4.95"},
+                          {999, 1, "49.95"}, {1000, 399, "19950"}};
+    for (const Case& c : cases) {
+        const double spacing = DecimalSpacing(0.05f * static_cast<float>(c.sampleTime));
+        EXPECT_EQ(SampleTimeText(c.index, spacing).toStdString(), c.time)
+            << "T " << c.sampleTime << " sample " << c.index;
+    }
+    Capture c = Recording();
+    c.msPerSample = DecimalSpacing(0.05f * 3.0f);
+    const QStringList rows = CaptureToCsv(c, QStringLiteral("Zeit")).split(QLatin1Char('\n'));
+    EXPECT_TRUE(rows[3].startsWith(QStringLiteral("0.15,"))) << rows[3].toStdString();
+    EXPECT_TRUE(rows[401].startsWith(QStringLiteral("59.85,"))) << rows[401].toStdString();
+    EXPECT_TRUE(CaptureToFileText(c).contains("\"msPerSample\":0.15,"));
+}
+
 TEST(CaptureFileTest, DamagedFilesGetAMessage) {
     const QByteArray good = CaptureToFileText(Recording());
     const qsizetype firstLineEnd = good.indexOf('\n');
