@@ -1,8 +1,10 @@
 #include "cli/cli_commands.h"
 
 #include "cli/cli_output.h"
+#include "cli/compare_lines.h"
 #include "cli/drive_link.h"
 #include "cli/exit_codes.h"
+#include "cli/register_labels.h"
 #include "platform/serial/serial_port.h"
 #include "safety/backup_store.h"
 #include "safety/parameter_compare.h"
@@ -167,21 +169,35 @@ int cmdWrite(const CliOptions& o, const CliOutput& out) {
     return kExitOk;
 }
 
+// The window's labels in the language asked for; without its files the registers are named by
+// their numbers (and standard error says why).
+RegisterLabels labelsFor(const CliOptions& o) {
+    RegisterLabels labels;
+    if (const QString why = labels.load(CliResourceFolder(), CliLanguage(o.language));
+        !why.isEmpty())
+        std::fprintf(stderr, "morvex: no register labels: %s\n", why.toLocal8Bit().constData());
+    return labels;
+}
+
 QJsonObject compareJson(const std::vector<CompareRow>& rows, const FileRegisters& left,
-                        const FileRegisters& right) {
+                        const FileRegisters& right, const RegisterLabels& labels) {
     QJsonArray list;
     for (const CompareRow& c : rows)
-        list.append(QJsonObject{{"register", c.row->reg},
-                                {"name", QString::fromStdString(RowRegisterName(*c.row))},
-                                {"left", QString::fromStdString(c.left)},
-                                {"right", QString::fromStdString(c.right)},
-                                {"leftRaw", QString::fromStdString(FormatRowRaw(*c.row, left))},
-                                {"rightRaw", QString::fromStdString(FormatRowRaw(*c.row, right))},
-                                {"differs", c.differs}});
+        list.append(CompareRowJson(c, left, right, labels));
     QJsonArray regs;
     for (int reg : DifferingRegisters(left, right))
         regs.append(reg);
     return {{"rows", list}, {"differingRegisters", regs}};
+}
+
+void printCompare(const CliOutput& out, const std::vector<CompareLine>& lines,
+                  const QString& leftName, const QString& rightName) {
+    out.line(QStringLiteral("%1\t%2\t%3\t%4")
+                 .arg(QStringLiteral("register"), QStringLiteral("label"), leftName, rightName));
+    for (const CompareLine& c : lines)
+        out.line(QStringLiteral("%1%2\t%3\t%4\t%5")
+                     .arg(c.differs ? QStringLiteral("* ") : QStringLiteral("  "))
+                     .arg(c.reg, c.label, c.left, c.right));
 }
 
 int cmdCompare(const CliOptions& o, const CliOutput& out) {
@@ -202,19 +218,15 @@ int cmdCompare(const CliOptions& o, const CliOutput& out) {
     }
     rightName = o.files.back();
     if (int c = readFile(rightName, out, right); c != kExitOk) return c;
+    const RegisterLabels labels = labelsFor(o);
     const std::vector<CompareRow> rows = CompareParameterSets(left, right, !o.all);
     const bool equal = !ParameterSetsDiffer(left, right);
-    out.line(QStringLiteral("%1\t%2\t%3").arg(QStringLiteral("register"), leftName, rightName));
-    for (const CompareRow& c : rows)
-        out.line(QStringLiteral("%1%2\t%3\t%4")
-                     .arg(c.differs ? QStringLiteral("* ") : QStringLiteral("  "))
-                     .arg(QString::fromStdString(RowRegisterName(*c.row)),
-                          QString::fromStdString(c.left), QString::fromStdString(c.right)));
+    printCompare(out, CompareLines(rows, left, right, labels, !o.all), leftName, rightName);
     out.line(equal ? QStringLiteral("the parameter sets are equal")
                    : QStringLiteral("%1 row(s) differ")
                          .arg(std::count_if(rows.begin(), rows.end(),
                                             [](const CompareRow& c) { return c.differs; })));
-    QJsonObject object = compareJson(rows, left, right);
+    QJsonObject object = compareJson(rows, left, right, labels);
     object["equal"] = equal;
     object["left"] = leftName;
     object["right"] = rightName;

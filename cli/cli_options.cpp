@@ -54,6 +54,12 @@ bool takeOption(const QStringList& args, qsizetype& i, CliOptions& options, QStr
         if (options.port.isEmpty()) error = QStringLiteral("--port needs a value");
         return !options.port.isEmpty();
     }
+    if (arg == "--lang") {
+        if (!takeValue(args, i, options.language, error)) return false;
+        if (options.language == "de" || options.language == "en") return true;
+        error = QStringLiteral("--lang takes de or en, not %1").arg(options.language);
+        return false;
+    }
     if (arg == "--baud")
         return takeValue(args, i, value, error) && parseBaud(value, options.baudRate, error);
     error = QStringLiteral("unknown option %1").arg(arg);
@@ -101,7 +107,7 @@ QString CheckCommandArguments(const CliOptions& o) {
     const auto rule = commandRules().find(o.command);
     if (rule == commandRules().end()) return {};
     for (const QString& option : o.given) {
-        if (option == "--json" || option == "--help") continue;
+        if (option == "--json" || option == "--help" || option == "--lang") continue;
         if (!rule->second.options.contains(option))
             return QStringLiteral("%1 does not take %2").arg(o.command, option);
     }
@@ -145,6 +151,8 @@ QString CliUsage() {
         "  --json        output for scripts: exactly one JSON object on standard output,\n"
         "                with \"exitCode\" (errors add \"error\")\n"
         "  --all         compare: list equal registers too\n"
+        "  --lang L      register labels in German (de) or English (en); without it, the\n"
+        "                language of the environment (LC_ALL, LC_MESSAGES, LANG)\n"
         "  --force       write: download a file whose device code is not the drive's\n"
         "  --no-backup   write: no backup first\n"
         "  -h, --help    this text\n"

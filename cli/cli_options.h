@@ -15,6 +15,7 @@ struct CliOptions {
     bool force = false;    // --force: write a file made for another device code
     bool noBackup = false; // --no-backup
     bool help = false;
+    QString language; // --lang de|en; empty: the language of the environment
     QStringList files;
     QStringList given; // the options given, as written ("--port", "--json", ...)
 };

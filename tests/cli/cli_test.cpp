@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -76,9 +77,16 @@ protected:
     }
     void TearDown() override { m_drive->stop(); }
 
-    CliRun run(const QStringList& args, const QString& ports = {}) const {
+    // environment: variables set for this run; the language variables are then only these.
+    CliRun run(const QStringList& args, const QString& ports = {},
+               const std::map<QString, QString>& environment = {}) const {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!environment.empty())
+            for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+                env.remove(name);
+        for (const auto& [name, value] : environment)
+            env.insert(name, value);
         env.insert("XDG_DATA_HOME", m_home.filePath("data"));
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("VORTANA_MORVEX_PORTS", ports);
@@ -285,6 +293,84 @@ TEST_F(CliTest, CompareTwoFiles) {
     EXPECT_TRUE(human.out.contains("2 row(s) differ"));
 }
 
+// compare names the registers as the window does, in the language asked for or else the
+// environment's, and a bit field by its name and value.
+TEST_F(CliTest, CompareNamesRegistersAndBitFieldsAsTheWindowDoes) {
+    ASSERT_EQ(run({"read", "--port", device(), path("a.qxcfg")}).exitCode, 0);
+    FileRegisters set = readSet(path("a.qxcfg"));
+    const bool reversed = (set[9] & 0x08) != 0;
+    set[9] ^= 0x08;
+    set[11] += 1;
+    writeSet(path("b.qxcfg"), set);
+    struct Case {
+        QStringList options;
+        const char* lang; // LANG of the environment
+        const char* pulses;
+        const char* direction;
+        const char* normal;
+        const char* reversed;
+    };
+    const Case cases[] = {
+        {{"--lang", "en"},
+         "de_DE.UTF-8",
+         "Pulses per revolution",
+         "Encoder count direction",
+         "Normal (0)",
+         "Reversed (1)"},
+        {{"--lang", "de"},
+         "en_GB.UTF-8",
+         "Impulse pro Umdrehung",
+         "Encoder-Zählrichtung",
+         "Normal (0)",
+         "Umgekehrt (1)"},
+        {{},
+         "de_AT.UTF-8",
+         "Impulse pro Umdrehung",
+         "Encoder-Zählrichtung",
+         "Normal (0)",
+         "Umgekehrt (1)"},
+        {{},
+         "C.UTF-8",
+         "Pulses per revolution",
+         "Encoder count direction",
+         "Normal (0)",
+         "Reversed (1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const QStringList args =
+            QStringList{"compare"} + c.options + QStringList{path("a.qxcfg"), path("b.qxcfg")};
+        const CliRun human = run(args, {}, {{"LANG", c.lang}});
+        EXPECT_EQ(human.exitCode, 1) << human.err.toStdString();
+        const QString before = QString::fromUtf8(reversed ? c.reversed : c.normal);
+        const QString after = QString::fromUtf8(reversed ? c.normal : c.reversed);
+        const QStringList lines = human.out.split('\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("* R9[3]\t%1\t%2\t%3")
+                                       .arg(QString::fromUtf8(c.direction), before, after)))
+            << human.out.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("* R11\t%1\t%2\t%3")
+                                       .arg(QString::fromUtf8(c.pulses))
+                                       .arg(set[11] - 1)
+                                       .arg(set[11])))
+            << human.out.toStdString();
+        EXPECT_FALSE(human.out.contains(" | ")) << human.out.toStdString();
+
+        const CliRun json = run(args + QStringList{"--json"}, {}, {{"LANG", c.lang}});
+        const QJsonArray rows = json.json()["rows"].toArray();
+        ASSERT_EQ(rows.size(), 2) << json.out.toStdString();
+        const QJsonObject r9 = rows[0].toObject();
+        EXPECT_FALSE(r9["left"].toString().contains('|')) << json.out.toStdString();
+        QJsonObject field;
+        for (const QJsonValue& f : r9["fields"].toArray())
+            if (f.toObject()["name"].toString() == "R9[3]") field = f.toObject();
+        EXPECT_EQ(field["label"].toString(), QString::fromUtf8(c.direction));
+        EXPECT_EQ(field["leftValue"].toInt(), reversed ? 1 : 0);
+        EXPECT_EQ(field["right"].toString(), after);
+        EXPECT_TRUE(field["differs"].toBool());
+        EXPECT_EQ(rows[1].toObject()["label"].toString(), QString::fromUtf8(c.pulses));
+    }
+}
+
 TEST_F(CliTest, CompareTheDriveWithAFile) {
     ASSERT_EQ(run({"read", "--port", device(), path("a.qxcfg")}).exitCode, 0);
     EXPECT_EQ(run({"compare", "--port", device(), path("a.qxcfg")}).exitCode, 0);
@@ -377,6 +463,12 @@ const OutcomeCase kOutcomes[] = {
     {"compare equal files", {"compare", "{a.qxcfg}", "{a.qxcfg}"}, 0},
     {"compare differing files", {"compare", "{a.qxcfg}", "{b.qxcfg}"}, 1},
     {"compare a missing file", {"compare", "{a.qxcfg}", "{missing.qxcfg}"}, 6},
+    {"compare in a language", {"compare", "--lang", "de", "{a.qxcfg}", "{b.qxcfg}"}, 1},
+    {"compare in an unknown language", {"compare", "--lang", "fr", "{a.qxcfg}", "{a.qxcfg}"}, 2},
+    {"compare the drive with a file", {"compare", "--port", "{dev}", "{b.qxcfg}"}, 1},
+    {"read", {"read", "--port", "{dev}", "{r.qxcfg}"}, 0},
+    {"backup", {"backup", "--port", "{dev}", "{saved}"}, 0},
+    {"identify at a bad baud rate", {"identify", "--baud", "0", "--port", "{dev}"}, 2},
 };
 
 class CliOutcome : public CliTest, public testing::WithParamInterface<OutcomeCase> {};
