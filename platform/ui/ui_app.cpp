@@ -3,6 +3,7 @@
 
 #include "platform/events/event_wait.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/app_identity.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -49,8 +50,9 @@ void keepArguments(int argc, char** argv) {
 
 int InitUserInterface(int argc, char** argv) {
     if (QCoreApplication::instance()) {
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) ? UIE_NO_ERROR
-                                                                         : UIE_NOT_INITIALIZED;
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return UIE_NOT_INITIALIZED;
+        ApplyAppIdentity();
+        return UIE_NO_ERROR;
     }
     keepArguments(argc, argv);
     if (!displayAvailable()) return UIE_NOT_INITIALIZED;
@@ -61,6 +63,7 @@ int InitUserInterface(int argc, char** argv) {
         QApplication::setStyle(style);
     }
     ui::installAccessibility();
+    ApplyAppIdentity();
     return UIE_NO_ERROR;
 }
 

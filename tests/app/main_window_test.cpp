@@ -4,6 +4,7 @@
 #include "params/display_refresh.h"
 #include "platform/serial/serial_port.h"
 #include "platform/serial/serial_testing.h"
+#include "platform/ui/app_identity.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"
 #include "state/control_ids.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,6 +64,16 @@ TEST_F(MainWindow, StartsOnPageOneUnlinkedInGerman) {
     // The German language file gives the title; without one it stays "Fehler".
     EXPECT_FALSE(title().empty());
     EXPECT_TRUE(popups.empty());
+}
+
+// The desktop finds the window's entry by its class and app id, and shows the entry's icon.
+TEST_F(MainWindow, CarriesTheIconAndTheClassTheDesktopEntryNames) {
+    QWidget* window = GetPanelWidget(PanelHandle);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(window->windowIcon().pixmap(48, 48).isNull());
+    EXPECT_EQ(QCoreApplication::applicationName(), QLatin1String(kWindowClass));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QLatin1String(kDesktopAppId));
 }
 
 TEST_F(MainWindow, TitleStaysFehlerWithoutLanguageFile) {

@@ -1,6 +1,8 @@
-// The Debian package as a technician's PC gets it: packed by CPack from this build, unpacked with
-// dpkg-deb into a temporary folder, and its programs run from there. The tool must find its
-// layout and language files under the unpacked share/ folder, never in the build folder.
+// The Debian package as a technician's PC gets it: packed by CPack from this build (once, by the
+// CTest fixture package_built), unpacked with dpkg-deb into a temporary folder, and its programs
+// run from there. The tool must find its layout and language files under the unpacked share/
+// folder, never in the build folder. lintian finds nothing to say about it.
+#include "platform/ui/app_identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +65,7 @@ QString desktopValue(const QString& text, const QString& key) {
     return line.match(text).captured(1).trimmed();
 }
 
-// The package of this build, packed and unpacked once per run of the test program.
+// The package of this build, as the fixture packed it, unpacked once per run of the program.
 struct BuiltPackage {
     QTemporaryDir dir;
     QString deb;
@@ -75,15 +77,12 @@ struct BuiltPackage {
             error = "no temporary folder";
             return;
         }
-        const Result packed =
-            run(MORVEX_CPACK, {"-G", "DEB", "--config", MORVEX_BINARY_DIR "/CPackConfig.cmake",
-                               "-B", dir.filePath("out")});
-        const QStringList debs = QDir(dir.filePath("out")).entryList({"*.deb"}, QDir::Files);
-        if (packed.exitCode != 0 || debs.size() != 1) {
-            error = "cpack failed: " + packed.out + packed.err;
+        const QStringList debs = QDir(MORVEX_PACKAGE_DIR).entryList({"*.deb"}, QDir::Files);
+        if (debs.size() != 1) {
+            error = "no package in " MORVEX_PACKAGE_DIR " (the test package_built packs it)";
             return;
         }
-        deb = dir.filePath("out/" + debs.first());
+        deb = QDir(MORVEX_PACKAGE_DIR).filePath(debs.first());
         const Result unpacked = run("dpkg-deb", {"-x", deb, dir.filePath("root")});
         if (unpacked.exitCode != 0) {
             error = "dpkg-deb -x failed: " + unpacked.err;
@@ -182,19 +181,29 @@ TEST_F(Package, ToolFindsItsFilesBesideItselfFirstThenInTheShareFolder) {
 }
 
 TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
-    for (const char* program : {"Vortana_Morvex", "drive-sim", "lwl-check"})
+    const QStringList programs = QDir(package().path("bin")).entryList(QDir::Files);
+    for (const char* program : {"Vortana_Morvex", "morvex", "drive-sim", "lwl-check"}) {
+        EXPECT_TRUE(programs.contains(program)) << program;
         EXPECT_TRUE(QFileInfo(package().path("bin/") + program).isExecutable()) << program;
-    const QStringList pages =
-        QDir(package().path("share/man/man1")).entryList({"*.1"}, QDir::Files);
-    for (const char* page : {"drive-sim.1", "lwl-check.1"})
-        EXPECT_TRUE(pages.contains(page)) << pages.join(' ').toStdString();
-    for (const QString& page : pages) {
-        const QString program = QFileInfo(page).completeBaseName();
-        EXPECT_TRUE(QFileInfo(package().path("bin/") + program).isExecutable())
-            << "manual page without its program: " << page.toStdString();
-        EXPECT_TRUE(readText(package().path("share/man/man1/") + page).startsWith(".TH "))
-            << page.toStdString();
     }
+    // Every program has its manual page, compressed; every page has its program.
+    const QString man1 = package().path("share/man/man1/");
+    const QStringList pages = QDir(man1).entryList(QDir::Files);
+    for (const QString& program : programs)
+        EXPECT_TRUE(pages.contains(program + ".1.gz")) << pages.join(' ').toStdString();
+    for (const QString& page : pages) {
+        ASSERT_TRUE(page.endsWith(".1.gz")) << page.toStdString();
+        EXPECT_TRUE(programs.contains(page.chopped(5)))
+            << "manual page without its program: " << page.toStdString();
+        const Result text = run("gzip", {"-dc", man1 + page});
+        EXPECT_TRUE(text.out.startsWith(".TH ")) << page.toStdString();
+    }
+    const QString doc = package().path("share/doc/vortana-morvex/");
+    EXPECT_TRUE(readText(doc + "copyright")
+                    .startsWith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                "copyright-format/1.0/\n"));
+    EXPECT_TRUE(run("gzip", {"-dc", doc + "changelog.gz"})
+                    .out.startsWith("vortana-morvex (" + package().field("Version") + ")"));
 
     // The unpacked helper programs run.
     const Result help = run(package().path("bin/drive-sim"), {"--help"});
@@ -204,6 +213,21 @@ TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
     const Result lwl = run(package().path("bin/lwl-check"),
                            {"check", share + "Vortana_Morvex.uir", share + "Morvex_EN.lwl"});
     EXPECT_EQ(lwl.exitCode, 0) << lwl;
+    // morvex names the registers with the labels of the installed language files.
+    QTemporaryDir sets;
+    QFile a(sets.filePath("a.qxcfg")), b(sets.filePath("b.qxcfg"));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    QByteArray bytes(360, '\0');
+    a.write(bytes);
+    bytes[11 * 4] = 1; // register 11, little-endian
+    b.write(bytes);
+    a.close();
+    b.close();
+    const Result compare =
+        run(package().path("bin/morvex"), {"compare", "--lang", "en", a.fileName(), b.fileName()});
+    EXPECT_EQ(compare.exitCode, 1) << compare;
+    EXPECT_TRUE(compare.out.contains("* R11\tPulses per revolution\t0\t1")) << compare;
+    EXPECT_TRUE(compare.err.isEmpty()) << compare;
 
     const QString desktopFile = package().path("share/applications/" + kAppId + ".desktop");
     const QString metainfo = package().path("share/metainfo/" + kAppId + ".metainfo.xml");
@@ -229,6 +253,9 @@ TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
     EXPECT_EQ(svg.name(), QStringLiteral("svg"));
     for (const char* lang : {"Name[de]", "Comment", "Comment[de]"})
         EXPECT_FALSE(desktopValue(entry, lang).isEmpty()) << lang;
+    // The desktop matches the running window to its entry by the class the tool gives it.
+    EXPECT_EQ(desktopValue(entry, "StartupWMClass"), QLatin1String(kWindowClass));
+    EXPECT_EQ(QFileInfo(desktopFile).completeBaseName(), QLatin1String(kDesktopAppId));
 
     // The AppStream data launches this entry and lists this package's version.
     const QString xml = readText(metainfo);
@@ -236,6 +263,26 @@ TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
         xml.contains("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"));
     EXPECT_TRUE(xml.contains("<release version=\"" + package().field("Version") + "\""))
         << "newest release should be " << package().field("Version").toStdString();
+    // It lists every program of the package, and its screenshots are those of docs/.
+    for (const QString& program : programs)
+        EXPECT_TRUE(xml.contains("<binary>" + program + "</binary>")) << program.toStdString();
+    const QRegularExpression image("<image>https://[^<]*/docs/([^</]+)</image>");
+    int screenshots = 0;
+    for (auto it = image.globalMatch(xml); it.hasNext(); ++screenshots) {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(QFileInfo::exists(MORVEX_SOURCE_DIR "/docs/" + name)) << name.toStdString();
+    }
+    EXPECT_GE(screenshots, 2);
+}
+
+// lintian, Debian's package checker, reports no error and no warning (nor anything else).
+TEST_F(Package, LintianFindsNothing) {
+    const Result lintian =
+        run("lintian", {"--no-cfg", "--fail-on", "error,warning", package().deb});
+    ASSERT_NE(lintian.exitCode, -1) << "lintian is missing (scripts/install-deps.sh installs it)\n"
+                                    << lintian;
+    EXPECT_EQ(lintian.exitCode, 0) << lintian;
+    EXPECT_TRUE(lintian.out.trimmed().isEmpty()) << lintian;
 }
 
 TEST_F(Package, ControlDeclaresItsLibrariesDescriptionAndSerialGroupNote) {
