@@ -14,6 +14,8 @@ inline constexpr MessageText kExportSvg{"SVG…", "SVG…"};
 inline constexpr MessageText kExportPdf{"PDF…", "PDF…"};
 inline constexpr MessageText kMore{"Mehr…", "More…"};
 inline constexpr MessageText kFiguresFor{"Sprungkennwerte für", "Step-response figures for"};
+inline constexpr MessageText kFiguresInImages{"Sprungkennwerte in Bildexporten",
+                                              "Step-response figures in image exports"};
 inline constexpr MessageText kNoChannel{"keinen Kanal", "no channel"};
 inline constexpr MessageText kChannelA{"Kanal A", "Channel A"};
 inline constexpr MessageText kChannelB{"Kanal B", "Channel B"};
@@ -63,7 +65,6 @@ inline constexpr MessageText kReportWritten{"Bericht geschrieben:\n%1\n%2",
 inline constexpr MessageText kReportHeading{"Inbetriebnahmebericht", "Commissioning report"};
 inline constexpr MessageText kDrive{"Antrieb", "Drive"};
 inline constexpr MessageText kDeviceCode{"Gerätecode", "Device code"};
-inline constexpr MessageText kFirmware{"Kennung (Register 1)", "Identifier (register 1)"};
 inline constexpr MessageText kDate{"Datum", "Date"};
 inline constexpr MessageText kPort{"Schnittstelle", "Port"};
 inline constexpr MessageText kNotConnected{"nicht verbunden", "not connected"};
@@ -76,6 +77,17 @@ inline constexpr MessageText kLastRecording{"Letzte Aufzeichnung", "Last recordi
 inline constexpr MessageText kTakenAt{"Aufgenommen", "Taken"};
 inline constexpr MessageText kSampleSpacing{"Abtastabstand", "Sample spacing"};
 inline constexpr MessageText kNone{"Keine in dieser Sitzung.", "None in this session."};
+// The technician's details and the signature line.
+inline constexpr MessageText kReportDetailsNote{
+    "Angaben für den Bericht (freiwillig; sie bleiben für den nächsten Bericht erhalten):",
+    "Details for the report (optional; they are kept for the next report):"};
+inline constexpr MessageText kCustomer{"Kunde", "Customer"};
+inline constexpr MessageText kMachine{"Maschine", "Machine"};
+inline constexpr MessageText kTechnician{"Techniker", "Technician"};
+inline constexpr MessageText kRemarks{"Bemerkungen", "Remarks"};
+inline constexpr MessageText kPlaceDate{"Ort, Datum", "Place, date"};
+inline constexpr MessageText kSignature{"Unterschrift", "Signature"};
+inline constexpr MessageText kReportFileName{"Inbetriebnahmebericht", "Commissioning-report"};
 inline constexpr MessageText kBackups{"Sicherungen dieser Sitzung",
                                       "Backups taken in this session"};
 inline constexpr MessageText kNoBackups{"Keine Sicherungen in dieser Sitzung.",

@@ -8,9 +8,11 @@
 #include "monitor/capture_figures.h"
 #include "monitor/capture_keeper.h"
 #include "monitor/commissioning_report.h"
+#include "monitor/report_details.h"
 #include "platform/files/user_file_writer.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
+#include "platform/ui/user_settings.h"
 #include "state/control_ids.h"
 #include "state/window_handles.h"
 
@@ -32,7 +34,15 @@ enum OwnAction : int {
     kActSaveCapture,
     kActLoadCapture,
     kActCreateReport,
+    kActFiguresInImages,
 };
+
+const char* const kFiguresInImagesKey = "graph/figuresInImages";
+
+// Whether image exports carry the figures line under the graph (on unless the user said no).
+bool figuresInImages() {
+    return GetUserSetting(kFiguresInImagesKey, "1") != "0";
+}
 
 constexpr int kChannelColours[] = {VAL_RED, VAL_YELLOW};
 constexpr qint64 kMaxCaptureFileBytes = 64 * 1024 * 1024;
@@ -46,12 +56,14 @@ void message(const QString& text) {
 }
 
 // The path the user chose, with the extension added when it was left out; nothing when the
-// dialog was cancelled.
-std::optional<QString> choosePath(const char* extension, const MessageText& title, int mode) {
+// dialog was cancelled. A proposed name is offered in the dialog's name field.
+std::optional<QString> choosePath(const char* extension, const MessageText& title, int mode,
+                                  const QString& proposed = QString()) {
     const std::string spec = std::string("*.") + extension;
+    const std::string offered = proposed.isEmpty() ? spec : proposed.toStdString();
     std::array<char, 4096> path{};
     const int chosen =
-        FileSelectPopup(QDir::homePath().toUtf8().constData(), spec.c_str(), spec.c_str(),
+        FileSelectPopup(QDir::homePath().toUtf8().constData(), offered.c_str(), spec.c_str(),
                         Tr(title), mode, 0, 0, 1, 1, path.data(), static_cast<int>(path.size()));
     if (chosen <= 0 || path[0] == '\0') return std::nullopt;
     QString chosenPath = QString::fromUtf8(path.data());
@@ -93,7 +105,12 @@ void exportImage(const char* extension) {
     const std::optional<QString> path = choosePath(extension, kExportTitle, VAL_SAVE_BUTTON);
     if (!path) return;
     FileWriteResult written{FileWriteStep::Write, QDir::toNativeSeparators(*path), {}};
-    if (SaveGraphImage(PanelHandle, PANEL_GRAPH, path->toUtf8().constData(), &written) != 0)
+    const Capture* current = Captures().current();
+    const QString caption = current && figuresInImages()
+                                ? FigureLines(*current).join(QStringLiteral("    "))
+                                : QString();
+    if (SaveGraphImage(PanelHandle, PANEL_GRAPH, path->toUtf8().constData(), &written,
+                       caption.toUtf8().constData()) != 0)
         message(tr(kWriteFailed).arg(QString::fromStdString(FileWriteProblem(written))));
 }
 
@@ -159,10 +176,13 @@ void showFigures() {
 void createReport() {
     static bool making = false; // the window turns while a report is made: one at a time
     if (making) return;
-    const std::optional<QString> path = choosePath("pdf", kReportTitle, VAL_SAVE_BUTTON);
+    ReportDetails details = RememberedReportDetails();
+    if (!AskReportDetails(&details)) return;
+    const std::optional<QString> path =
+        choosePath("pdf", kReportTitle, VAL_SAVE_BUTTON, ProposedReportName());
     if (!path) return;
     making = true;
-    const ReportFiles files = WriteCommissioningReport(*path);
+    const ReportFiles files = WriteCommissioningReport(*path, details);
     making = false;
     if (!files.error.isEmpty()) {
         message(tr(kWriteFailed).arg(files.error));
@@ -199,6 +219,8 @@ std::vector<GraphMenuEntry> menuEntries() {
         entries.push_back({Tr(*choices[channel]), kActChooseFigures, channel,
                            RecordingFiguresChannel == channel ? 1 : 0, figures});
     }
+    entries.push_back(
+        {Tr(kFiguresInImages), kActFiguresInImages, 0, figuresInImages() ? 1 : 0, {}});
     entries.push_back({});
     const std::string overlay = Tr(kOverlay);
     const std::string save = Tr(kSaveCapture);
@@ -236,6 +258,9 @@ void act(int action, int argument) {
     case kActChooseFigures:
         RecordingFiguresChannel = argument;
         showFigures();
+        break;
+    case kActFiguresInImages:
+        SetUserSetting(kFiguresInImagesKey, figuresInImages() ? "0" : "1");
         break;
     case kActToggleOverlay:
         Captures().setOverlay(argument, !Captures().isOverlay(argument));

@@ -11,6 +11,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
@@ -31,7 +32,8 @@ namespace {
 
 using namespace capture_texts;
 
-constexpr int kChannelColours[] = {VAL_RED, VAL_YELLOW};
+// Channel A and B on paper: a dark red and a dark blue (the window's yellow fades on white).
+constexpr int kPrintColours[] = {0xC0392B, 0x1F4FA8};
 constexpr int kRegister9 = 9;
 constexpr int kRegister10 = 10;
 constexpr int kLabelSize = 256;
@@ -72,7 +74,17 @@ QString ctrlValue(int panel, int ctrl) {
     return QString::number(value, 'g', 10);
 }
 
-QString identification() {
+QString language() {
+    return LangEnglish ? QStringLiteral("en") : QStringLiteral("de");
+}
+
+// The firmware as the window shows it: register 1 in tenths ("10.0"; "10,0" in German).
+QString firmware() {
+    return QLocale(LangEnglish ? QLocale::English : QLocale::German)
+        .toString(ScaledView(MB_Data[1], 10.0), 'f', 1);
+}
+
+QString identification(const ReportDetails& details) {
     QString port = tr(kNotConnected);
     const auto& devices = ComPortDevices();
     if (ComOpen == 1) {
@@ -83,11 +95,30 @@ QString identification() {
     }
     QString out = QStringLiteral("<h2>%1</h2>\n<table>\n").arg(esc(tr(kDrive)));
     out += row({tr(kDeviceCode), QString::number(MB_Data[0])});
-    out += row({tr(kFirmware), QString::number(MB_Data[1])});
+    out += row({ctrlLabel(PanelHandle, PANEL_VERSION), firmware()});
     out += row({tr(kDate), QLocale(LangEnglish ? QLocale::English : QLocale::German)
                                .toString(QDateTime::currentDateTime(), QLocale::LongFormat)});
     out += row({tr(kPort), port});
-    return out + QStringLiteral("</table>\n");
+    out += row({tr(kCustomer), details.customer});
+    out += row({tr(kMachine), details.machine});
+    out += row({tr(kTechnician), details.technician});
+    out += QStringLiteral("</table>\n");
+    if (details.remarks.isEmpty()) return out;
+    QString remarks = esc(details.remarks);
+    remarks.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return out + QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n").arg(esc(tr(kRemarks)), remarks);
+}
+
+// Two lines to sign on: place and date, and the signature (with the technician's name).
+QString signature(const ReportDetails& details) {
+    const QString line = QStringLiteral("_______________________________");
+    const QString signer = details.technician.isEmpty() ? tr(kSignature)
+                                                        : tr(kSignature) + QStringLiteral(" (") +
+                                                              details.technician + QLatin1Char(')');
+    return QStringLiteral("<p><br><br></p>\n<table width=\"100%\" cellpadding=\"4\"><tr>"
+                          "<td width=\"50%\"><br><br>%1<br>%2</td>"
+                          "<td width=\"50%\"><br><br>%1<br>%3</td></tr></table>\n")
+        .arg(line, esc(tr(kPlaceDate)), esc(signer));
 }
 
 QString parameterTable() {
@@ -118,11 +149,12 @@ QString parameterTable() {
 
 ChartSpec chartOf(const Capture& capture) {
     ChartSpec chart;
+    chart.print = true;
     chart.xGain = capture.msPerSample;
     chart.xName = tr(kTime).toStdString() + " (ms)";
     for (size_t k = 0; k < capture.channels.size() && k < 2; ++k) {
         const std::string name = NameWithUnit(capture.channels[k]).toStdString();
-        chart.lines.push_back({capture.channels[k].samples, kChannelColours[k], k == 1, name});
+        chart.lines.push_back({capture.channels[k].samples, kPrintColours[k], k == 1, name});
         (k == 0 ? chart.leftName : chart.rightName) = name;
     }
     return chart;
@@ -177,23 +209,27 @@ QString imageIfKept(CaptureKind kind, const QString& imageFolder, const char* na
 
 } // namespace
 
-QString CommissioningReportHtml(const QString& imageFolder) {
+QString CommissioningReportHtml(const QString& imageFolder, const ReportDetails& details) {
     const QString title = tr(kReportHeading);
+    // The style keeps a heading with what follows it when a browser prints the HTML copy; the
+    // PDF writer does the same by itself.
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
-                       "<title>%2</title></head><body>\n<h1>%2</h1>\n")
-            .arg(LangEnglish ? QStringLiteral("en") : QStringLiteral("de"), esc(title));
-    html += identification();
+                       "<title>%2</title><style>h1, h2 { page-break-after: avoid; } "
+                       "img { max-width: 100%; }</style></head><body>\n<h1>%2</h1>\n")
+            .arg(language(), esc(title));
+    html += identification(details);
     html += parameterTable();
     html += captureSection(kLastStepTest, CaptureKind::StepTest,
                            imageIfKept(CaptureKind::StepTest, imageFolder, kStepImage));
     html += captureSection(kLastRecording, CaptureKind::Recording,
                            imageIfKept(CaptureKind::Recording, imageFolder, kRecordingImage));
     html += backups();
+    html += signature(details);
     return html + QStringLiteral("</body></html>\n");
 }
 
-ReportFiles WriteCommissioningReport(const QString& pdfPath) {
+ReportFiles WriteCommissioningReport(const QString& pdfPath, const ReportDetails& details) {
     ReportFiles files;
     const QFileInfo pdf(pdfPath);
     const QDir folder = pdf.absoluteDir();
@@ -207,7 +243,7 @@ ReportFiles WriteCommissioningReport(const QString& pdfPath) {
     }
     // What the report shows is taken now, before the window turns: a capture taken meanwhile
     // belongs to the next report.
-    const QString html = CommissioningReportHtml(imageFolder);
+    const QString html = CommissioningReportHtml(imageFolder, details);
     std::vector<std::pair<ChartSpec, const char*>> charts;
     for (auto [kind, name] : {std::pair{CaptureKind::StepTest, kStepImage},
                               std::pair{CaptureKind::Recording, kRecordingImage}}) {

@@ -1,7 +1,10 @@
-// The commissioning report: drive identification, date and port, every parameter with its
-// label and value, the last step test and recording with their graphs and figures, and the
-// backups taken in this session; a PDF with an HTML copy beside it, in the language in force.
+// The commissioning report: drive identification, date and port, the technician's details,
+// every parameter with its label and value, the last step test and recording with their graphs
+// (in print colours) and figures, the backups taken in this session, and a line for date and
+// signature; a PDF with an HTML copy beside it, in the language in force.
 #pragma once
+
+#include "monitor/report_details.h"
 
 #include <QString>
 
@@ -20,6 +23,6 @@ struct ReportFiles {
 };
 
 // The report as HTML; images are named relative to the HTML file (imageFolder/...).
-QString CommissioningReportHtml(const QString& imageFolder);
+QString CommissioningReportHtml(const QString& imageFolder, const ReportDetails& details = {});
 // Writes the PDF to pdfPath, the HTML copy as <name>.html and the graphs into <name>_files/.
-ReportFiles WriteCommissioningReport(const QString& pdfPath);
+ReportFiles WriteCommissioningReport(const QString& pdfPath, const ReportDetails& details = {});

@@ -45,8 +45,10 @@ int SetGraphTools(int panel, int ctrl, const GraphTools& tools);
 int SetGraphInfoText(int panel, int ctrl, const char* text);
 // Writes the graph as it stands as PNG, SVG or PDF, chosen by the path's extension: drawn in
 // memory, then written by the user-file writer (the old file stays unless all went well).
-// Returns 0 or a UiError; *written, when given, tells what the writer did.
-int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written = nullptr);
+// Returns 0 or a UiError; *written, when given, tells what the writer did. A caption (the
+// figures line) is written under the plot area.
+int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written = nullptr,
+                   const char* caption = nullptr);
 // Draws an earlier curve faded (yAxis VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS), named in the legend.
 // With a timeAxis name it gets a time axis of its own at the top, sample i at i * xScale there.
 int AddGraphOverlay(int panel, int ctrl, const std::vector<double>& y, int color, int yAxis,
@@ -64,6 +66,7 @@ struct ChartSpec {
     std::vector<ChartLine> lines;
     double xGain = 1.0; // x labels show sample index * xGain
     std::string xName, leftName, rightName;
+    bool print = false; // light paper colours (documents) instead of the window's dark face
     int width = 900;
     int height = 420;
 };

@@ -28,6 +28,10 @@ const QColor kGrid(0x35, 0x3c, 0x44);
 const QColor kZeroLine(0x55, 0x5e, 0x68);
 const QColor kCursor(0x4d, 0xd0, 0xe1);
 const QColor kCursor2(0xf0, 0x8c, 0xd8);
+// Paper: black text, grey axes and a light grid.
+const QColor kPrintText(0x20, 0x20, 0x20);
+const QColor kPrintAxis(0x60, 0x60, 0x60);
+const QColor kPrintGrid(0xc8, 0xc8, 0xc8);
 const char* const kCursorLayer = "cursor";
 constexpr double kCursorGrabPixels = 6.0;
 constexpr double kWheelStepFactor = 0.85; // one wheel notch zooms in to 85 % of the span
@@ -82,6 +86,7 @@ QCPAxis* GraphWidget::axisOf(GraphAxis axis) const {
 }
 
 void GraphWidget::applyTheme() {
+    m_textColour = kText;
     setBackground(kBackground);
     axisRect()->setBackground(kPlotArea);
     for (QCPAxis* axis : {xAxis, yAxis, yAxis2, xAxis2})
@@ -283,7 +288,7 @@ void GraphWidget::plotsChanged() {
 // channel an axis belongs to.
 void GraphWidget::tintYAxes() {
     for (GraphAxis axis : {GraphAxis::LeftY, GraphAxis::RightY}) {
-        QColor colour = kText;
+        QColor colour = m_textColour;
         for (int handle : m_order) {
             const Plot& plot = m_plots.at(handle);
             if (plot.yAxis != axis) continue;
@@ -580,18 +585,76 @@ void GraphWidget::clearOverlays() {
     plotsChanged();
 }
 
-QByteArray GraphWidget::renderImage(const QString& format, int width, int height) {
+namespace {
+
+// A caption row under the plot area for as long as an image is drawn; the window's graph is
+// left as it was.
+class CaptionRow {
+public:
+    CaptionRow(QCustomPlot* plot, const QString& text, const QColor& colour) : m_plot(plot) {
+        if (text.isEmpty()) return;
+        m_element = new QCPTextElement(plot, text, plot->font());
+        m_element->setTextColor(colour);
+        m_element->setTextFlags(Qt::AlignLeft | Qt::TextWordWrap);
+        m_element->setMargins(QMargins(8, 2, 8, 6));
+        plot->plotLayout()->insertRow(plot->plotLayout()->rowCount());
+        plot->plotLayout()->addElement(plot->plotLayout()->rowCount() - 1, 0, m_element);
+    }
+    ~CaptionRow() {
+        if (!m_element) return;
+        m_plot->plotLayout()->remove(m_element);
+        m_plot->plotLayout()->simplify();
+        m_plot->replot(QCustomPlot::rpQueuedReplot);
+    }
+    CaptionRow(const CaptionRow&) = delete;
+    CaptionRow& operator=(const CaptionRow&) = delete;
+
+private:
+    QCustomPlot* m_plot;
+    QCPTextElement* m_element = nullptr;
+};
+
+} // namespace
+
+QByteArray GraphWidget::renderImage(const QString& format, int width, int height,
+                                    const QString& caption) {
     const int w = width > 0 ? width : kDefaultExportWidth;
     const int h = height > 0 ? height : kDefaultExportHeight;
     const QString kind = format.toLower();
+    const CaptionRow row(this, caption, m_textColour);
     if (kind == QLatin1String("png")) return renderPng(w, h);
     if (kind == QLatin1String("pdf")) return renderPdf(w, h);
     if (kind == QLatin1String("svg")) return renderSvg(w, h);
     return {};
 }
 
-FileWriteResult GraphWidget::saveImage(const QString& path, int width, int height) {
-    const QByteArray bytes = renderImage(QFileInfo(path).suffix(), width, height);
+void GraphWidget::usePrintColours() {
+    m_textColour = kPrintText;
+    setBackground(Qt::white);
+    axisRect()->setBackground(Qt::white);
+    for (QCPAxis* axis : {xAxis, yAxis, yAxis2, xAxis2}) {
+        const QPen axisPen(kPrintAxis, 1);
+        axis->setBasePen(axisPen);
+        axis->setTickPen(axisPen);
+        axis->setSubTickPen(axisPen);
+        axis->setTickLabelColor(kPrintText);
+        axis->setLabelColor(kPrintText);
+        axis->grid()->setPen(QPen(kPrintGrid, 1, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(kPrintAxis, 1));
+    }
+    legend->setBrush(QColor(255, 255, 255, 230));
+    legend->setBorderPen(QPen(kPrintAxis));
+    legend->setTextColor(kPrintText);
+    tintYAxes();
+}
+
+void GraphWidget::setRightAxisShown(bool shown) {
+    yAxis2->setVisible(shown);
+}
+
+FileWriteResult GraphWidget::saveImage(const QString& path, int width, int height,
+                                       const QString& caption) {
+    const QByteArray bytes = renderImage(QFileInfo(path).suffix(), width, height, caption);
     if (bytes.isEmpty())
         return {FileWriteStep::Write, QDir::toNativeSeparators(path),
                 QStringLiteral("not a PNG, SVG or PDF image")};

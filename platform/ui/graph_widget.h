@@ -104,11 +104,17 @@ public:
     void setEnvelopeColumns(int columns) { m_envelopeColumns = std::max(columns, 1); }
 
     // The graph as a PNG, SVG or PDF file's bytes (format "png", "svg", "pdf"), drawn in
-    // memory; empty for another format.
-    QByteArray renderImage(const QString& format, int width = 0, int height = 0);
+    // memory; empty for another format. A caption is written under the plot area.
+    QByteArray renderImage(const QString& format, int width = 0, int height = 0,
+                           const QString& caption = QString());
     // Writes the graph as PNG, SVG or PDF (by the file's extension) through the user-file
     // writer: the old file is replaced only when the whole new one is on the disk.
-    FileWriteResult saveImage(const QString& path, int width = 0, int height = 0);
+    FileWriteResult saveImage(const QString& path, int width = 0, int height = 0,
+                              const QString& caption = QString());
+    // Light paper colours for printed documents instead of the dark instrument face.
+    void usePrintColours();
+    // Shows or hides the right y axis (a chart with one signal needs one axis).
+    void setRightAxisShown(bool shown);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -173,6 +179,7 @@ private:
     QCPItemTracer* m_cursor2Marker = nullptr;
     std::vector<QCPGraph*> m_overlays;
     int m_envelopeColumns = kEnvelopeColumns;
+    QColor m_textColour; // of the axis titles without a plot, and of an image's caption
 };
 
 } // namespace ui

@@ -1,5 +1,7 @@
 // Message, confirmation and file-selection popups: answered by the popup handler when one is
-// set (tests), otherwise real modal dialogs. Timer ticks are held back while one is open.
+// set (tests), otherwise real modal dialogs. Timer ticks are held back while one is open. A file
+// selection's defaultFileSpec is a pattern ("*.pdf") or a proposed name ("report.pdf", offered
+// in the name field; its extension gives the pattern).
 #include "platform/events/event_wait.h"
 #include "platform/ui/control.h"
 #include "platform/ui/event_dispatch.h"
@@ -60,6 +62,17 @@ QString fileFilter(const QString& fileSpec, const QString& typeList) {
     return filters.join(QStringLiteral(";;"));
 }
 
+// A proposed name ("report.pdf") stands for the pattern of its extension ("*.pdf").
+bool isProposedName(const QString& fileSpec) {
+    return !fileSpec.isEmpty() && !fileSpec.contains(QLatin1Char('*')) &&
+           !fileSpec.contains(QLatin1Char('?')) && !QFileInfo(fileSpec).suffix().isEmpty();
+}
+
+QString patternOf(const QString& fileSpec) {
+    return isProposedName(fileSpec) ? QStringLiteral("*.") + QFileInfo(fileSpec).suffix()
+                                    : fileSpec;
+}
+
 // "qxcfg" for "*.qxcfg"; empty when the pattern names no single extension.
 QString extensionOf(const QString& fileSpec) {
     if (!fileSpec.startsWith(QLatin1String("*."))) return {};
@@ -81,13 +94,15 @@ QString withDefaultExtension(const QString& path, const QString& fileSpec) {
 QString askForFile(const PopupRequest& request, const QString& typeList) {
     QString directory = QString::fromStdString(request.directory);
     if (!QFileInfo(directory).isDir()) directory.clear();
-    const QString fileSpec = QString::fromStdString(request.fileSpec);
+    const QString proposed = QString::fromStdString(request.fileSpec);
+    const QString fileSpec = patternOf(proposed);
     QFileDialog dialog(popupParent(), QString::fromStdString(request.title), directory,
                        fileFilter(fileSpec, typeList));
     const bool saving = request.buttonMode == VAL_SAVE_BUTTON;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (saving) dialog.setDefaultSuffix(extensionOf(fileSpec));
+    if (isProposedName(proposed)) dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -146,7 +161,8 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
         return UIE_NOT_INITIALIZED;
     }
     if (path.isEmpty()) return 0;
-    if (buttonMode == VAL_SAVE_BUTTON) path = withDefaultExtension(path, text(defaultFileSpec));
+    if (buttonMode == VAL_SAVE_BUTTON)
+        path = withDefaultExtension(path, patternOf(text(defaultFileSpec)));
     copyToBuffer(path.toStdString(), pathOut, pathSize);
     return QFileInfo::exists(path) ? 1 : 2; // an existing file, or a new one
 }

@@ -1,6 +1,7 @@
 // The graph's tools, overlays, image export, charts for documents and the PDF writer.
 #include "platform/events/event_wait.h"
 #include "platform/ui/control_graph.h"
+#include "platform/ui/document_pages.h"
 #include "platform/ui/graph_lookup.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_registry.h"
@@ -14,6 +15,8 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace ui;
 
@@ -46,10 +49,12 @@ int writtenOrError(const FileWriteResult& result, FileWriteResult* written) {
 
 } // namespace
 
-int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written) {
+int SaveGraphImage(int panel, int ctrl, const char* path, FileWriteResult* written,
+                   const char* caption) {
     if (!path) return UIE_BAD_ATTRIBUTE;
+    const QString text = caption ? QString::fromUtf8(caption) : QString();
     return withGraph(panel, ctrl, [&](GraphControl* g) {
-        return writtenOrError(g->graph()->saveImage(QString::fromUtf8(path)), written);
+        return writtenOrError(g->graph()->saveImage(QString::fromUtf8(path), 0, 0, text), written);
     });
 }
 
@@ -81,6 +86,11 @@ int SaveChartImage(const ChartSpec& chart, const char* path, FileWriteResult* wr
     graph.setAxisName(GraphAxis::RightY, QString::fromStdString(chart.rightName));
     graph.setXGain(chart.xGain);
     graph.setEnvelopeColumns(chart.width); // one column a pixel
+    if (chart.print) graph.usePrintColours();
+    // One signal, one axis: an empty second scale would only puzzle the reader.
+    const bool anyRight = std::any_of(chart.lines.begin(), chart.lines.end(),
+                                      [](const ChartLine& line) { return line.rightAxis; });
+    graph.setRightAxisShown(anyRight);
     for (const ChartLine& line : chart.lines) {
         graph.addOverlay(line.y, line.color, line.rightAxis ? GraphAxis::RightY : GraphAxis::LeftY,
                          QString::fromStdString(line.name), 1.0, false);
@@ -112,6 +122,7 @@ int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdf
     DelayWithEventProcessing(0.0);
     const QSizeF page(writer.width(), writer.height());
     document.setPageSize(page);
+    KeepHeadingsWithWhatFollows(&document);
     const int pages = document.pageCount();
     QPainter painter;
     if (!painter.begin(&writer)) return UIE_FILE_NOT_FOUND;

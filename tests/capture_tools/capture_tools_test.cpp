@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -82,8 +83,10 @@ protected:
     // Opens the graph's menu with its button and triggers the entry `text` (in `submenu`).
     void chooseInMenu(const QString& text, const QString& submenu = {}) {
         click("graphMenu");
-        QMenu* menu = graph()->findChild<QMenu*>();
-        ASSERT_NE(menu, nullptr);
+        // The newest menu: an earlier one, closed, may not yet be deleted.
+        const QList<QMenu*> menus = graph()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(menus.isEmpty());
+        QMenu* menu = menus.last();
         QMenu* in = menu;
         if (!submenu.isEmpty()) {
             in = nullptr;
@@ -135,7 +138,7 @@ TEST_F(CaptureToolsTest, EachRecordingAndStepTestIsKeptWithItsSettingsAndTheImag
 
     EXPECT_EQ(recording.kind, CaptureKind::Recording);
     EXPECT_EQ(recording.sampleTime, 2);
-    EXPECT_DOUBLE_EQ(recording.msPerSample, static_cast<double>(0.05f * 2));
+    EXPECT_EQ(recording.msPerSample, 0.1); // the decimal the float gain 0.05f × 2 stands for
     EXPECT_EQ(recording.selections, (std::vector<int>{ctrlInt(PanelHandle, PANEL_CHANNEL_A), 2}));
     ASSERT_EQ(recording.channels.size(), 2u);
     EXPECT_EQ(NameWithUnit(recording.channels[1]).toStdString(), listLabel(PANEL_CHANNEL_B));
@@ -206,6 +209,53 @@ TEST_F(CaptureToolsTest, StepTestFiguresBesideTheGraphAndInTheExport) {
     EXPECT_TRUE(csv.contains(QStringLiteral("\"Zeit\",\"Strom\"\n\"ms\",\"mA\"\n")));
 }
 
+// The graph's gain is a float (0.05f × T); what is written is the decimal spacing and its
+// exact multiples.
+TEST_F(CaptureToolsTest, WrittenTimesAreExactMultiplesOfTheSampleSpacing) {
+    linkDriveQuietly();
+    record(3);
+    fileAnswers.push_back(dir.filePath(QStringLiteral("rec.csv")).toStdString());
+    click("graphCsv");
+    const QStringList rows = ReadText(dir.filePath(QStringLiteral("rec.csv"))).split('\n');
+    ASSERT_GT(rows.size(), 5);
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("0,"))) << rows[2].toStdString();
+    EXPECT_TRUE(rows[3].startsWith(QStringLiteral("0.15,"))) << rows[3].toStdString();
+    EXPECT_TRUE(rows[5].startsWith(QStringLiteral("0.45,"))) << rows[5].toStdString();
+    const QString file = dir.filePath(QStringLiteral("rec.mcap"));
+    fileAnswers.push_back(file.toStdString());
+    SaveCapture_CB(MenuBarHandle, MENU_CAPTURES_SAVE, nullptr, PanelHandle);
+    EXPECT_TRUE(ReadText(file).contains(QStringLiteral("\"msPerSample\":0.15,")));
+}
+
+// PNG, SVG and PDF exports carry the figures line under the graph, unless the menu says no.
+TEST_F(CaptureToolsTest, ImageExportsCarryTheFiguresLineWhenChosen) {
+    linkDriveQuietly();
+    stepTest(1000);
+    const QString line = infoText();
+    ASSERT_TRUE(line.contains(QStringLiteral("Anstiegszeit")));
+    const QString with = dir.filePath(QStringLiteral("with.svg"));
+    fileAnswers.push_back(with.toStdString());
+    click("graphSvg");
+    EXPECT_TRUE(ReadText(with).contains(QStringLiteral("Anstiegszeit (10–90 %)")));
+    const QString png = dir.filePath(QStringLiteral("with.png"));
+    fileAnswers.push_back(png.toStdString());
+    click("graphPng");
+    EXPECT_FALSE(QImage(png).isNull());
+    chooseInMenu(QStringLiteral("Sprungkennwerte in Bildexporten"));
+    const QString without = dir.filePath(QStringLiteral("without.svg"));
+    fileAnswers.push_back(without.toStdString());
+    click("graphSvg");
+    EXPECT_FALSE(ReadText(without).contains(QStringLiteral("Anstiegszeit")));
+    EXPECT_EQ(infoText(), line); // the window keeps its figures either way
+    english();
+    chooseInMenu(QStringLiteral("Step-response figures in image exports"));
+    const QString inEnglish = dir.filePath(QStringLiteral("english.svg"));
+    fileAnswers.push_back(inEnglish.toStdString());
+    click("graphSvg");
+    EXPECT_TRUE(ReadText(inEnglish).contains(QStringLiteral("Rise time (10–90 %)")));
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(CaptureToolsTest, FiguresOfARecordingChannelWhenChosen) {
     linkDriveQuietly();
     record();
@@ -271,12 +321,12 @@ TEST_F(CaptureToolsTest, NothingToExportIsSaid) {
 }
 
 // Reddish pixels on any page of the PDF: the red curves of the report's graphs (the images are
-// compressed in the PDF, so the colour is only close).
+// compressed in the PDF and the lines blend with the paper, so the colour is only close).
 int RedPixelsInPdf(const QString& pdf, const QString& folder) {
     const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
     EXPECT_EQ(
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                                       QStringLiteral("40"), pdf, prefix}),
+                                                       QStringLiteral("100"), pdf, prefix}),
         0);
     int red = 0;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("page*.png")})) {
@@ -284,7 +334,7 @@ int RedPixelsInPdf(const QString& pdf, const QString& folder) {
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) {
                 const QRgb p = page.pixel(x, y);
-                if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p)) ++red;
+                if (qRed(p) > 120 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60) ++red;
             }
         QFile::remove(QDir(folder).filePath(name));
     }
@@ -299,52 +349,106 @@ QString PdfText(const QString& pdf) {
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// The last non-empty line of each page of the PDF.
+QStringList LastLinesOfPages(const QString& pdf) {
+    QStringList last;
+    for (const QString& page : PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        QStringList lines = page.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        if (!lines.isEmpty()) last << lines.last().trimmed();
+    }
+    return last;
+}
+
 TEST_F(CaptureToolsTest, CommissioningReportInBothLanguages) {
     linkDriveQuietly();
     stepTest(1000);
     record();
     SessionBackupLines = [] { return std::vector<std::string>{"10:02 backup-0001.qxcfg"}; };
+    const std::vector<std::string> details{"Muster GmbH", "Presse 7", "A. Techniker",
+                                           "Achse 2 neu eingestellt\nEndschalter geprüft"};
     struct Case {
         bool english;
         const char* file;
+        const char* proposed; // the name the save dialog offers
         std::vector<const char*> expected;
     };
     const Case cases[] = {
         {false,
          "bericht.pdf",
-         {"Inbetriebnahmebericht", "Gerätecode", "Schnittstelle", "Letzte Sprungantwort",
+         "^Inbetriebnahmebericht_2049_\\d{4}-\\d\\d-\\d\\d_\\d{4}\\.pdf$",
+         {"Inbetriebnahmebericht", "Gerätecode", "Firmware-Version 10,0", "Schnittstelle",
+          "Kunde Muster GmbH", "Maschine Presse 7", "Techniker A. Techniker",
+          "Achse 2 neu eingestellt", "Endschalter geprüft", "Letzte Sprungantwort",
           "Letzte Aufzeichnung", "Anstiegszeit (10–90 %)", "Sicherungen dieser Sitzung",
-          "backup-0001.qxcfg"}},
+          "backup-0001.qxcfg", "Ort, Datum", "Unterschrift (A. Techniker)"}},
         {true,
          "report.pdf",
-         {"Commissioning report", "Device code", "Port", "Last step test", "Last recording",
-          "Rise time (10–90 %)", "Backups taken in this session"}},
+         "^Commissioning-report_2049_\\d{4}-\\d\\d-\\d\\d_\\d{4}\\.pdf$",
+         {"Commissioning report", "Device code", "Firmware version 10.0", "Port",
+          "Customer Muster GmbH", "Machine Presse 7", "Remarks", "Last step test", "Last recording",
+          "Rise time (10–90 %)", "Backups taken in this session", "Place, date",
+          "Signature (A. Techniker)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        if (c.english) english();
+        if (c.english) {
+            english();
+        } else {
+            formAnswers.push_back(details); // entered once, remembered for the next report
+        }
+        popups.clear();
+        forms.clear();
         const QString pdf = dir.filePath(QLatin1String(c.file));
         fileAnswers.push_back(pdf.toStdString());
         CreateReport_CB(MenuBarHandle, MENU_CAPTURES_REPORT, nullptr, PanelHandle);
         ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_EQ(forms.size(), 1u);
+        const std::vector<FormField>& form = forms[0].fields;
+        ASSERT_EQ(form.size(), 4u);
+        EXPECT_EQ(form[0].label, c.english ? "Customer" : "Kunde");
+        for (size_t i = 0; c.english && i < form.size(); ++i)
+            EXPECT_EQ(form[i].value, details[i]) << "remembered from the last report";
+        ASSERT_GE(popups.size(), 1u);
+        EXPECT_EQ(popups[0].kind, PopupKind::FileSelect);
+        EXPECT_TRUE(QRegularExpression(QLatin1String(c.proposed))
+                        .match(QString::fromStdString(popups[0].filePattern))
+                        .hasMatch())
+            << popups[0].filePattern;
         const QString text = PdfText(pdf).simplified(); // a wrapped cell reads as one line
         for (const char* expected : c.expected)
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_FALSE(text.contains(QStringLiteral("(Register 1)"))) << "the raw identifier";
         // Identification, port and every parameter with its label and value.
         EXPECT_TRUE(text.contains(QString::number(drive().registerValue(0))));
         EXPECT_TRUE(text.contains(QStringLiteral("COM%1").arg(ComPort)));
         std::string label;
         GetCtrlAttribute(page(2), TAB2_R11, ATTR_LABEL_TEXT, &label);
         EXPECT_TRUE(text.contains(QString::fromStdString(label).simplified())) << label;
+        // No page ends with a heading whose graph is on the next.
+        for (const QString& last : LastLinesOfPages(pdf))
+            for (const char* heading : {"Letzte Sprungantwort", "Letzte Aufzeichnung",
+                                        "Last step test", "Last recording", "Parameter"})
+                EXPECT_NE(last, QString::fromUtf8(heading));
         const QString html = ReadText(dir.filePath(QFileInfo(pdf).completeBaseName() + ".html"));
         EXPECT_TRUE(html.contains(QStringLiteral("_files/step-test.png")));
-        EXPECT_TRUE(QFile::exists(
-            dir.filePath(QFileInfo(pdf).completeBaseName() + "_files/recording.png")));
-        EXPECT_GT(RedPixelsInPdf(pdf, dir.path()), 20); // the graphs are drawn in the PDF
+        const QImage chart(
+            dir.filePath(QFileInfo(pdf).completeBaseName() + "_files/recording.png"));
+        ASSERT_FALSE(chart.isNull());
+        EXPECT_EQ(chart.pixel(2, 2), qRgb(255, 255, 255)); // light, for paper
+        EXPECT_GT(RedPixelsInPdf(pdf, dir.path()), 20);    // the graphs are drawn in the PDF
     }
     SessionBackupLines = nullptr;
-    ASSERT_EQ(messages().size(), 2u); // "report written", each time
-    EXPECT_EQ(messages()[1].text.rfind("Report written:", 0), 0u);
+    ASSERT_EQ(messages().size(), 1u); // "report written" (the list was cleared each time)
+    EXPECT_EQ(messages()[0].text.rfind("Report written:", 0), 0u);
+    // Cancelling the details makes no report: no file dialog follows.
+    popups.clear();
+    forms.clear();
+    confirmAnswer = 0;
+    CreateReport_CB(MenuBarHandle, MENU_CAPTURES_REPORT, nullptr, PanelHandle);
+    confirmAnswer = 1;
+    EXPECT_EQ(forms.size(), 1u);
+    EXPECT_TRUE(popups.empty());
     if (!DocsFolder().isEmpty()) {
         fileAnswers.push_back(QDir(DocsFolder()).filePath("sample-report.pdf").toStdString());
         CreateReport_CB(MenuBarHandle, MENU_CAPTURES_REPORT, nullptr, PanelHandle);

@@ -6,10 +6,23 @@
 
 void PopupRecorder::startRecording() {
     SetPopupHandler([this](const PopupRequest& request) { return record(request); });
+    SetFormPopupHandler([this](const FormRequest& request) { return recordForm(request); });
 }
 
 void PopupRecorder::stopRecording() {
     SetPopupHandler({});
+    SetFormPopupHandler({});
+}
+
+std::optional<std::vector<std::string>> PopupRecorder::recordForm(const FormRequest& request) {
+    forms.push_back(request);
+    if (confirmAnswer == 0) return std::nullopt;
+    std::vector<std::string> values;
+    if (!formAnswers.empty()) {
+        values = formAnswers.front();
+        formAnswers.pop_front();
+    }
+    return values;
 }
 
 PopupAnswer PopupRecorder::record(const PopupRequest& request) {

@@ -2,10 +2,12 @@
 // the moment it was shown.
 #pragma once
 
+#include "platform/ui/form_popup.h"
 #include "platform/ui/ui_runtime.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,13 @@ public:
     std::vector<RecordedPopup> popups;   // every popup shown, in order
     int confirmAnswer = 1;               // the answer to confirmation popups
     std::deque<std::string> fileAnswers; // paths chosen in file dialogs in turn; none: cancelled
+    std::vector<FormRequest> forms;      // every form shown, in order
+    // The values entered in forms in turn; none: confirmed as shown. confirmAnswer 0 cancels.
+    std::deque<std::vector<std::string>> formAnswers;
     // Runs at each popup once it is recorded, while it is still open.
     std::function<void(const RecordedPopup&)> onPopup;
 
 private:
     PopupAnswer record(const PopupRequest& request);
+    std::optional<std::vector<std::string>> recordForm(const FormRequest& request);
 };

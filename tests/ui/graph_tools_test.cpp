@@ -380,4 +380,41 @@ TEST_F(GraphToolsTest, ChartImagesForDocuments) {
     EXPECT_GT(PixelsNear(image, qRgb(0, 0, 255)), 20);
 }
 
+// Dark pixels (text, axis lines) in a band of the image.
+int DarkPixelsIn(const QImage& image, const QRect& band) {
+    int dark = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) ++dark;
+        }
+    return dark;
+}
+
+// A chart for paper: white ground, dark text; a second y axis only when a line stands on it.
+TEST_F(GraphToolsTest, PrintChartsAreLightWithOneAxisForOneSignal) {
+    QTemporaryDir dir;
+    ChartSpec chart;
+    chart.print = true;
+    chart.leftName = "Strom (mA)";
+    chart.lines.push_back(
+        {std::vector<double>{0, 900, 1000, 1000, 1000}, 0xC0392B, false, ""}); // no legend
+    const QString one = dir.filePath(QStringLiteral("one.png"));
+    ASSERT_EQ(SaveChartImage(chart, one.toUtf8().constData()), 0);
+    const QImage single(one);
+    ASSERT_FALSE(single.isNull());
+    EXPECT_EQ(single.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(single.pixel(single.width() - 3, single.height() / 2), qRgb(255, 255, 255));
+    const QRect rightEdge(single.width() - 40, 30, 40, single.height() - 100);
+    const QRect leftEdge(0, 30, 40, single.height() - 100);
+    EXPECT_GT(DarkPixelsIn(single, leftEdge), 30); // the left axis' labels
+    EXPECT_EQ(DarkPixelsIn(single, rightEdge), 0) << "an empty right axis is drawn";
+
+    chart.rightName = "B";
+    chart.lines.push_back({std::vector<double>{9, 8, 7, 6, 5}, 0x1F4FA8, true, ""});
+    const QString two = dir.filePath(QStringLiteral("two.png"));
+    ASSERT_EQ(SaveChartImage(chart, two.toUtf8().constData()), 0);
+    EXPECT_GT(DarkPixelsIn(QImage(two), rightEdge), 30); // the right axis with B's scale
+}
+
 } // namespace
