@@ -1,5 +1,6 @@
 #include "sim/drive_sim.h"
 
+#include "sim/drive_clock.h"
 #include "sim/rtu_slave.h"
 
 #include <array>
@@ -30,6 +31,7 @@ bool writeAll(int fd, const uint8_t* bytes, size_t count) {
         const ssize_t n = ::write(fd, bytes, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
+        NoteBytesSentOut(static_cast<uint64_t>(n));
         bytes += n;
         count -= static_cast<size_t>(n);
     }
@@ -64,8 +66,7 @@ long BaudOfSpeed(unsigned speed) {
 }
 
 DriveSim::DriveSim(DriveSimOptions options)
-    : m_options(std::move(options)), m_model(m_options.model, SimClock::now()),
-      m_assembler(kFrameGap) {
+    : m_options(std::move(options)), m_model(m_options.model, DriveNow()), m_assembler(kFrameGap) {
     m_faults.setPlan(m_options.faults);
 }
 
@@ -142,7 +143,7 @@ std::string DriveSim::errorText() const {
 uint16_t DriveSim::registerValue(int reg) {
     if (reg < 0 || reg >= kDriveRegisterCount) return 0;
     std::lock_guard lock(m_mutex);
-    m_model.advance(SimClock::now());
+    m_model.advance(DriveNow());
     return m_model.value(reg);
 }
 
@@ -183,11 +184,14 @@ bool DriveSim::makeLink() {
 
 void DriveSim::serve() {
     while (!m_stopping) {
+        // Busy while a request is half-received; the last answer, if any, is on the line.
+        NoteDriveBusy(m_assembler.silenceDeadline().has_value());
         const auto now = SimClock::now();
         if (waitForInput(now)) readInput();
         while (auto frame = m_assembler.take(SimClock::now()))
             handle(*frame, m_assembler.lastArrival());
     }
+    NoteDriveBusy(false);
 }
 
 bool DriveSim::lineSpeedFits() {
@@ -214,7 +218,9 @@ bool DriveSim::waitForInput(SimClock::time_point now) {
 
 void DriveSim::readInput() {
     std::array<uint8_t, 512> buffer{};
+    NoteDriveBusy(true); // before the bytes count as taken in
     const ssize_t n = ::read(m_pty.masterFd(), buffer.data(), buffer.size());
+    if (n > 0) NoteBytesTakenIn(static_cast<uint64_t>(n));
     if (n > 0 && !lineSpeedFits()) return; // at the wrong speed the bytes are noise
     if (n > 0) m_assembler.feed({buffer.data(), static_cast<size_t>(n)}, SimClock::now());
 }
@@ -223,8 +229,9 @@ void DriveSim::handle(const std::vector<uint8_t>& frame, SimClock::time_point ar
     OutgoingAnswer answer;
     {
         std::lock_guard lock(m_mutex);
-        m_log.push_back({frame, arrival});
-        std::vector<uint8_t> bytes = AnswerRequest(frame, m_model, SimClock::now());
+        // The arrival as the drives' clock tells it, like the model's times.
+        m_log.push_back({frame, arrival + DriveClockAhead()});
+        std::vector<uint8_t> bytes = AnswerRequest(frame, m_model, DriveNow());
         if (bytes.empty()) return;
         const Fault fault = m_faults.next();
         answer = ApplyFault(std::move(bytes), fault, m_faults.plan().lateBy,

@@ -1,4 +1,5 @@
 #include "platform/serial/serial_port.h"
+#include "platform/events/wait_clock.h"
 #include "platform/serial/line_state.h"
 #include "platform/serial/serial_port_win.h"
 #include "platform/serial/serial_testing.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -38,6 +40,18 @@ constexpr int kEventSliceMs = 10;
 std::map<int, OpenPort>& openPorts() {
     static std::map<int, OpenPort> ports;
     return ports;
+}
+
+// Bytes sent and taken in per port number, kept across closing: what a test compares with what
+// its simulated drive took in and sent before it lets a time-out end early.
+std::map<int, ComTraffic>& traffic() {
+    static std::map<int, ComTraffic> counts;
+    return counts;
+}
+
+std::function<bool(int)>& farEndQuiet() {
+    static std::function<bool(int)> quiet;
+    return quiet;
 }
 
 int machinePorts = 0;
@@ -260,12 +274,14 @@ int ComWrt(int port, const unsigned char* bytes, int count) {
     if (!sp->isOpen()) return kComIoError; // the far end went away
 #ifdef Q_OS_WIN
     const int sent = WinWrite(sp->handle(), reinterpret_cast<const char*>(bytes), count);
+    if (sent > 0) traffic()[port].sent += sent;
     closeWhenGone(*sp, sent < 0);
     return sent < 0 ? kComIoError : sent;
 #endif
     qint64 written = sp->write(reinterpret_cast<const char*>(bytes), count);
     while (written >= 0 && sp->bytesToWrite() > 0)
         if (!sp->waitForBytesWritten(1000)) break;
+    if (written > 0) traffic()[port].sent += written;
     closeWhenGone(*sp, false);
     return written < 0 ? kComIoError : static_cast<int>(written);
 }
@@ -305,6 +321,14 @@ int takeBuffered(QSerialPort& sp, char* out, int max) {
     return got > 0 ? static_cast<int>(got) : 0;
 }
 
+// In simulated time (WaitClock), a read whose line stayed quiet for a slice has met its time-out
+// when the far end has taken in all that was sent and all it sent has arrived: the clock moves
+// on to the deadline. Without that word from the far end the time-out runs its course.
+void skipToTimeOutWhenFarEndQuiet(int port, const WaitDeadline& deadline) {
+    if (!WaitClock::simulated() || !farEndQuiet()) return;
+    if (farEndQuiet()(port)) WaitClock::skip(deadline.remainingMs());
+}
+
 // Lets the window repaint and its timers tick while a read waits; user input is held back until
 // the transaction is over.
 void giveTheWindowATurn() {
@@ -320,8 +344,10 @@ int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete, co
     const std::shared_ptr<QSerialPort> keep = it->second.port;
     QSerialPort& sp = *keep;
     char* const out = reinterpret_cast<char*>(buffer);
-    const QDeadlineTimer deadline(it->second.timeoutMs);
+    const WaitDeadline deadline(it->second.timeoutMs);
+    long long& received = traffic()[port].received;
     int stored = takeBuffered(sp, out, count);
+    received += stored;
     // Asked after every change of the count, whichever way the bytes came in: taken from the
     // toolkit's buffer at the start or after a turn of the window, or read from the line.
     int checked = 0;
@@ -333,7 +359,7 @@ int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete, co
     };
     QDeadlineTimer nextTurn(kEventSliceMs);
     while (!done() && sp.isOpen()) {
-        const qint64 left = deadline.remainingTime();
+        const qint64 left = deadline.remainingMs();
         const int slice = static_cast<int>(std::min<qint64>(left, kEventSliceMs));
         const int got = readArrived(sp, out + stored, count - stored, slice);
         if (got < 0) {
@@ -341,11 +367,15 @@ int ComRd(int port, unsigned char* buffer, int count, ComRdComplete complete, co
             break;
         }
         stored += got;
+        received += got;
         if (done() || left == 0) break;
+        if (got == 0) skipToTimeOutWhenFarEndQuiet(port, deadline);
         if (nextTurn.hasExpired()) {
             giveTheWindowATurn();
             nextTurn.setRemainingTime(kEventSliceMs);
-            if (sp.isOpen()) stored += takeBuffered(sp, out + stored, count - stored);
+            const int buffered = sp.isOpen() ? takeBuffered(sp, out + stored, count - stored) : 0;
+            stored += buffered;
+            received += buffered;
         }
     }
     return stored;
@@ -356,11 +386,15 @@ int DrainInQ(int port, int quietMs) {
     if (it == openPorts().end()) return kComPortNotOpen;
     const std::shared_ptr<QSerialPort> keep = it->second.port;
     QSerialPort& sp = *keep;
-    const QDeadlineTimer deadline(it->second.timeoutMs);
+    const WaitDeadline deadline(it->second.timeoutMs);
+    ComTraffic& counts = traffic()[port];
     char scrap[256];
     while (sp.isOpen() && !deadline.hasExpired()) {
-        if (takeBuffered(sp, scrap, sizeof scrap) > 0) continue;
+        const int buffered = takeBuffered(sp, scrap, sizeof scrap);
+        counts.received += buffered;
+        if (buffered > 0) continue;
         const int got = readArrived(sp, scrap, sizeof scrap, quietMs);
+        if (got > 0) counts.received += got;
         if (got == 0) break; // the line was quiet for quietMs
         if (got < 0) {
             closeWhenGone(sp, true);
@@ -384,7 +418,7 @@ int FlushInQ(int port) {
     return kComNoError;
 #endif
     sp->clear(QSerialPort::Input);
-    sp->readAll();
+    traffic()[port].received += sp->readAll().size();
     return kComNoError;
 }
 
@@ -410,6 +444,17 @@ int CloseCom(int port) {
 
 bool ComIsOpen(int port) {
     return portFor(port) != nullptr;
+}
+
+ComTraffic ComTrafficOf(int port) {
+    ComTraffic counts = traffic()[port];
+    if (const QSerialPort* sp = portFor(port); sp && sp->isOpen())
+        counts.received += sp->bytesAvailable();
+    return counts;
+}
+
+void SetFarEndQuiet(std::function<bool(int port)> quiet) {
+    farEndQuiet() = std::move(quiet);
 }
 
 std::string GetRS232ErrorString(int errorCode) {

@@ -1,10 +1,13 @@
-// The two-channel acquisition view and its cursor readout against the simulated drive.
+// The two-channel acquisition view and its cursor readout against the simulated drive. The
+// recording's waits and pauses run in simulated time; the drive logs its requests on the tool's
+// clock, so the gaps between them are the waits as the tool made them.
 #include "monitor/data_acquisition.h"
 #include "monitor/graph_state.h"
 #include "monitor_support/graph_checks.h"
 #include "monitor_support/monitor_fixture.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
+#include "support/simulated_time.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -46,6 +49,9 @@ protected:
         InsertListItem(PanelHandle, list, -1, label, value);
         SetCtrlVal(PanelHandle, list, value);
     }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(AcquisitionTest, NothingIsSentWithTheRunSwitchOffOrWithoutALink) {

@@ -7,6 +7,7 @@
 #include "state/register_image.h"
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
+#include "support/simulated_time.h"
 
 #include <chrono>
 #include <string>
@@ -154,6 +155,7 @@ struct SilentCase {
     const char* text;
 };
 
+// In simulated time: the time-out is checked on the tool's clock.
 class SilentDrive : public MainWindowTest, public ::testing::WithParamInterface<SilentCase> {
 protected:
     sim::DriveSimOptions driveOptions() const override {
@@ -161,15 +163,16 @@ protected:
         options.faults.fault = sim::Fault::Silence;
         return options;
     }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_P(SilentDrive, IsReportedAfterTheTimeOut) {
     LangEnglish = GetParam().english;
-    const auto start = std::chrono::steady_clock::now();
+    const qint64 start = WaitClockMs();
     ASSERT_EQ(connectDrive(), 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 0.9);
+    EXPECT_GE(WaitClockMs() - start, 900);
     EXPECT_EQ(requests(), std::vector<Request>{Read(0, 2)}) << "one identification, no retry";
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, GetParam().title);

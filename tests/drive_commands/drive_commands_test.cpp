@@ -1,6 +1,6 @@
 // Save to drive and factory reset against the simulated drive: texts, the order of the
-// confirmation and the link check, the 3 s wait and what follows it. Cases that wait are
-// parameterized so that CTest can run them side by side.
+// confirmation and the link check, the 3 s wait and what follows it. The waits run in simulated
+// time: the 3 s are checked on the tool's clock, on which the drive takes its time too.
 #include "app/vortana_morvex.h"
 #include "bus/bus_rule.h"
 #include "params/drive_commands.h"
@@ -12,6 +12,7 @@
 #include "state/window_handles.h"
 #include "support/case_names.h"
 #include "support/main_window_fixture.h"
+#include "support/simulated_time.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,7 @@ protected:
     std::vector<size_t> requestsAtPopup; // requests the drive had received at each popup
 
 private:
+    SimulatedTime m_simulatedTime;
     bool m_linked = false;
 };
 
@@ -231,9 +233,9 @@ TEST_P(CommandWait, WritesWaitsReadsBackAndEndsAsTheDriveAnswers) {
     LangEnglish = c.english;
     drive().setFaultPlan(c.fault);
 
-    const auto start = std::chrono::steady_clock::now();
+    const qint64 start = WaitClockMs();
     EXPECT_EQ(press(c.command), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_GE(WaitClockMs() - start, 3000);
 
     std::vector<Request> expected{Write(reg, 1), Read(reg, 1)};
     if (c.reread) expected.push_back(Read(1, 90));

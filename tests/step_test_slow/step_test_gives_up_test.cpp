@@ -1,9 +1,11 @@
-// A drive that never finishes its step test: the tool gives up after 30 polls (about 6 s).
+// A drive that never finishes its step test: the tool gives up after 30 polls (about 6 s, in
+// simulated time).
 #include "monitor/graph_state.h"
 #include "monitor/step_test.h"
 #include "monitor_support/graph_checks.h"
 #include "monitor_support/monitor_fixture.h"
 #include "state/link_flags.h"
+#include "support/simulated_time.h"
 
 #include <chrono>
 
@@ -16,6 +18,9 @@ protected:
         options.model.stepTestDelay = std::chrono::hours(1); // register 50 stays 1
         return options;
     }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(NeverFinishingStepTest, GivesUpAfterThirtyPollsWithoutMessageOrPlot) {
@@ -32,7 +37,9 @@ TEST_F(NeverFinishingStepTest, GivesUpAfterThirtyPollsWithoutMessageOrPlot) {
         return true;
     });
 
+    const qint64 start = WaitClockMs();
     EXPECT_EQ(iStepTest_CB(page(3), TAB3_STEP_TEST_START, EVENT_COMMIT, nullptr, 0, 0), 0);
+    EXPECT_GE(WaitClockMs() - start, 30 * 200); // a poll every 0.2 s
 
     EXPECT_EQ(dimmedWhilePolling, 1);
     EXPECT_EQ(count(Read(50, 1)), 30);
