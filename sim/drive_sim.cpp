@@ -1,5 +1,6 @@
 #include "sim/drive_sim.h"
 
+#include "sim/drive_registers.h"
 #include "sim/rtu_slave.h"
 
 #include <array>
@@ -67,6 +68,12 @@ DriveSim::DriveSim(DriveSimOptions options)
     : m_options(std::move(options)), m_model(m_options.model, SimClock::now()),
       m_assembler(kFrameGap) {
     m_faults.setPlan(m_options.faults);
+    if (m_options.liveValuesHeld) {
+        // Each live value stays as it is at the start, so that two runs of the same commands
+        // see the same answers.
+        for (int reg = kSupplyRegister; reg <= kLastLiveRegister; ++reg)
+            m_model.set(reg, m_model.value(reg));
+    }
 }
 
 DriveSim::~DriveSim() {
