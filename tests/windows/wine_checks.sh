@@ -91,6 +91,10 @@ stop_sim() {
 }
 wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /d "$work/drive" /f >/dev/null 2>&1
 ln -sfn "$work/drive" "$WINEPREFIX/dosdevices/com5"
+# Wine lists the serial ports it finds when its services start: started again, they see COM5.
+wineserver -k
+wineserver -w
+wineserver -p >>"$work/wineserver.out" 2>&1
 
 # 0. The serial layer's own Windows code, on its own.
 if "$mingw" -std=c++20 -O1 -I"$root" "$root/tests/windows/serial_read_check.cpp" \
@@ -170,6 +174,11 @@ fi
     pass "the write's backup is in %LOCALAPPDATA%\\vortana-morvex\\backups" ||
     fail "no backup in $local_app_data/vortana-morvex/backups"
 cp "$work/requests-windows.log" "${MORVEX_WINE_REQUEST_LOG:-/dev/null}" 2>/dev/null
+if tr -d '\r' <"$work/ports.txt" | grep -qE '^ *[0-9]+ +COM5( |$)'; then # (Windows line ends)
+    pass "morvex.exe ports lists the port by its Windows name (COM5)"
+else
+    fail "morvex.exe ports does not list COM5"
+fi
 echo "morvex.exe ports:"
 sed 's/^/    /' "$work/ports.txt"
 echo "drive-sim's request log (Windows):"
