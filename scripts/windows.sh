@@ -226,6 +226,7 @@ find_dll() {
         "/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib"; do
         [ -f "$dir/$name" ] && { echo "$dir/$name"; return; }
     done
+    return 0 # (an empty answer, not a failure that set -e would end the script on)
 }
 
 # Copies into $1 every DLL that the programs and plugins given need, and those DLLs need.

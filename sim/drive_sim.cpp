@@ -1,6 +1,7 @@
 #include "sim/drive_sim.h"
 
 #include "sim/drive_clock.h"
+#include "sim/drive_registers.h"
 #include "sim/rtu_slave.h"
 
 #include <array>
@@ -68,6 +69,12 @@ long BaudOfSpeed(unsigned speed) {
 DriveSim::DriveSim(DriveSimOptions options)
     : m_options(std::move(options)), m_model(m_options.model, DriveNow()), m_assembler(kFrameGap) {
     m_faults.setPlan(m_options.faults);
+    if (m_options.liveValuesHeld) {
+        // Each live value stays as it is at the start, so that two runs of the same commands
+        // see the same answers.
+        for (int reg = kSupplyRegister; reg <= kLastLiveRegister; ++reg)
+            m_model.set(reg, m_model.value(reg));
+    }
 }
 
 DriveSim::~DriveSim() {

@@ -26,7 +26,8 @@ struct DriveSimOptions {
     // on the pseudo-terminal); others are noise to it, as on a real line, and get no answer.
     long lineBaud = 0;
     FaultPlan faults;
-    std::string requestLogPath; // drive-sim: written at the end, one request a line in hex
+    std::string requestLogPath;  // drive-sim: written at the end, one request a line in hex
+    bool liveValuesHeld = false; // live values (registers 2..8) stay at their start values
 };
 
 // A request frame as the drive cut it from the line, and when its last byte arrived.

@@ -53,6 +53,11 @@ const std::map<std::string, Setter>& setters() {
              o.requestLogPath = v;
              return !v.empty();
          }},
+        {"--live-values",
+         [](DriveSimOptions& o, const std::string& v) {
+             o.liveValuesHeld = v == "held";
+             return v == "held" || v == "moving";
+         }},
         {"--fault",
          [](DriveSimOptions& o, const std::string& v) {
              const auto fault = FaultFromName(v);
@@ -84,7 +89,10 @@ std::string SimUsage() {
            "  --late-ms N           how late the answers of the fault 'late' come (default 1500)\n"
            "  --exception-code N    the code of the fault 'exception' (default 2)\n"
            "  --request-log FILE    on the way out, write every request received to FILE, one\n"
-           "                        a line in hex\n";
+           "                        a line in hex\n"
+           "  --live-values MODE    moving (default): supply, currents and following error\n"
+           "                        vary with time; held: they keep their start values, so\n"
+           "                        that two runs of the same commands get the same answers\n";
 }
 
 std::optional<DriveSimOptions> ParseSimOptions(const std::vector<std::string>& args,

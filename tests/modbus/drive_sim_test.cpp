@@ -414,7 +414,9 @@ const CommandLine kCommandLines[] = {
       "--step-delay-ms",
       "5",
       "--request-log",
-      "/tmp/requests"},
+      "/tmp/requests",
+      "--live-values",
+      "held"},
      true},
     {"UnknownOption", {"--colour", "red"}, false},
     {"MissingValue", {"--baud"}, false},
@@ -422,6 +424,8 @@ const CommandLine kCommandLines[] = {
     {"CodeTooLarge", {"--device-code", "65536"}, false},
     {"UnknownFault", {"--fault", "fire"}, false},
     {"FaultOnZero", {"--fault-on", "0"}, false},
+    {"LiveValuesMoving", {"--live-values", "moving"}, true},
+    {"LiveValuesUnknown", {"--live-values", "frozen"}, false},
     {"Help", {"--help"}, false},
 };
 
@@ -451,6 +455,26 @@ TEST(SimCommandLine, EveryOptionLandsInItsField) {
     EXPECT_EQ(o->model.commandDelay, milliseconds(10));
     EXPECT_EQ(o->model.stepTestDelay, milliseconds(5));
     EXPECT_EQ(o->requestLogPath, "/tmp/requests");
+    EXPECT_TRUE(o->liveValuesHeld);
+}
+
+// Held live values answer the same later; moving ones (the default) change within a second.
+TEST(DriveSimLiveValues, HeldOnesKeepTheirStartValues) {
+    for (const bool held : {true, false}) {
+        sim::DriveSimOptions options;
+        options.liveValuesHeld = held;
+        sim::DriveSim drive(options);
+        std::vector<uint16_t> first;
+        for (int reg = sim::kSupplyRegister; reg <= sim::kLastLiveRegister; ++reg)
+            first.push_back(drive.registerValue(reg));
+        bool changed = false;
+        for (int tries = 0; tries < 10 && !changed; ++tries) {
+            std::this_thread::sleep_for(milliseconds(150));
+            for (int reg = sim::kSupplyRegister; reg <= sim::kLastLiveRegister; ++reg)
+                changed |= drive.registerValue(reg) != first[reg - sim::kSupplyRegister];
+        }
+        EXPECT_EQ(changed, !held) << (held ? "held" : "moving");
+    }
 }
 
 // The program: prints its device, links it, serves, and ends cleanly on SIGTERM.

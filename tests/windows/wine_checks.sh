@@ -7,7 +7,8 @@
 #   2. morvex.exe identify, read and write through COM5; drive-sim's request log is byte-exact
 #      with the one of the Linux morvex for the same commands, and so is the parameter file;
 #   3. the window opens in German and in English (screenshots: docs/windows-main-de.png,
-#      docs/windows-main-en.png, taken when MORVEX_WINE_SCREENSHOTS=1);
+#      docs/windows-main-en.png, taken when MORVEX_WINE_SCREENSHOTS=1); linking to the drive and
+#      one parameter edit through the window (xdotool) reach drive-sim;
 #   4. the installer installs per user and the uninstaller removes it, leaving the backups.
 #
 #   tests/windows/wine_checks.sh [STAGE_DIR]
@@ -67,14 +68,20 @@ wait_for() {
 }
 
 echo "Wine prefix $WINEPREFIX"
+# One Wine server for the whole run, its talk in a file of its own (else it lands in the output
+# of whichever program started it).
+mkdir -p "$WINEPREFIX"
+wineserver -p >"$work/wineserver.out" 2>&1
 wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
 user_dir=$(cd "$WINEPREFIX/drive_c/users" && ls -d */ | grep -v Public | head -n1)
 local_app_data=$WINEPREFIX/drive_c/users/${user_dir%/}/AppData/Local
 
 # drive-sim with its request log; its link is the prefix's COM5 (Wine also wants the port in
 # the registry, else it replaces the link at its next start).
-start_sim() { # $1: request log
-    "$linux/drive-sim" --link "$work/drive" --request-log "$1" >"$work/sim.out" 2>&1 &
+start_sim() { # $1: request log, then drive-sim's own options
+    local log=$1
+    shift
+    "$linux/drive-sim" --link "$work/drive" --request-log "$log" "$@" >"$work/sim.out" 2>&1 &
     sim_pid=$!
     wait_for 10 test -e "$work/drive" || { echo "drive-sim did not start: $(cat "$work/sim.out")"; exit 1; }
 }
@@ -84,6 +91,10 @@ stop_sim() {
 }
 wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /d "$work/drive" /f >/dev/null 2>&1
 ln -sfn "$work/drive" "$WINEPREFIX/dosdevices/com5"
+# Wine lists the serial ports it finds when its services start: started again, they see COM5.
+wineserver -k
+wineserver -w
+wineserver -p >>"$work/wineserver.out" 2>&1
 
 # 0. The serial layer's own Windows code, on its own.
 if "$mingw" -std=c++20 -O1 -I"$root" "$root/tests/windows/serial_read_check.cpp" \
@@ -130,7 +141,9 @@ run_commands() { # $1: morvex command, $2: port, $3: folder for the parameter fi
         $tool write --port "$port" "$file"
 }
 mkdir -p "$work/linux" "$app_dir/files"
-start_sim "$work/requests-windows.log"
+# The write sends back what the read got, live values included: held at their start values,
+# both runs get the same answers.
+start_sim "$work/requests-windows.log" --live-values held
 (cd "$app_dir" && timeout 180 wine "$app\\morvex.exe" ports) >"$work/ports.txt" 2>&1
 if run_commands "timeout 120 wine $app\\morvex.exe" COM5 "$app_dir/files" \
     'C:\morvex\files\drive.qxcfg' >"$work/windows.out" 2>&1; then
@@ -139,7 +152,7 @@ else
     fail "morvex.exe through COM5: $(cat "$work/windows.out")"
 fi
 stop_sim
-start_sim "$work/requests-linux.log"
+start_sim "$work/requests-linux.log" --live-values held
 # (its backup goes to a home of its own, not to the user's)
 HOME=$work/linux-home XDG_DATA_HOME=$work/linux-home/data XDG_CONFIG_HOME=$work/linux-home/config \
     run_commands "$linux/morvex" "$work/drive" "$work/linux" "$work/linux/drive.qxcfg" \
@@ -152,7 +165,7 @@ else
     fail "request logs differ"
     diff "$work/requests-windows.log" "$work/requests-linux.log" | head -n 20
 fi
-if cmp -s <(tr -d '\r' <"$app_dir/files/drive.qxcfg") "$work/linux/drive.qxcfg"; then
+if cmp -s "$app_dir/files/drive.qxcfg" "$work/linux/drive.qxcfg"; then # (binary)
     pass "the parameter file read on Windows equals Linux's"
 else
     fail "the parameter files differ"
@@ -161,29 +174,48 @@ fi
     pass "the write's backup is in %LOCALAPPDATA%\\vortana-morvex\\backups" ||
     fail "no backup in $local_app_data/vortana-morvex/backups"
 cp "$work/requests-windows.log" "${MORVEX_WINE_REQUEST_LOG:-/dev/null}" 2>/dev/null
+if tr -d '\r' <"$work/ports.txt" | grep -qE '^ *[0-9]+ +COM5( |$)'; then # (Windows line ends)
+    pass "morvex.exe ports lists the port by its Windows name (COM5)"
+else
+    fail "morvex.exe ports does not list COM5"
+fi
 echo "morvex.exe ports:"
 sed 's/^/    /' "$work/ports.txt"
 echo "drive-sim's request log (Windows):"
 sed 's/^/    /' "$work/requests-windows.log"
 
-# 3. The window, in German as it opens, then in English through the language menu.
+# 3. The window, started on COM5: linked with the keyboard (the connect switch is the third
+# control in the tab order, after port and baud rate), one parameter edited with the mouse
+# (input filter 10 -> 12 ms: a single-register write), shown in German as it opens, then in
+# English through the language menu. drive-sim's request log shows what reached the drive.
 shots=$work
 [ "${MORVEX_WINE_SCREENSHOTS:-0}" = 1 ] && shots=$root/docs
+# Where the input filter's field is in the 1280x800 window under Wine 8's fonts.
+filter_x=${MORVEX_WINE_FILTER_X:-445}
+filter_y=${MORVEX_WINE_FILTER_Y:-280}
 start_sim "$work/requests-window.log"
-(cd "$app_dir" && wine "$app\\Vortana_Morvex.exe" >"$work/window.out" 2>&1) &
+(cd "$app_dir" && wine "$app\\Vortana_Morvex.exe" --port COM5 >"$work/window.out" 2>&1) &
 window_pid=$!
 window=""
 # Wine names the window's X class after the program.
 find_window() { window=$(xdotool search --onlyvisible --class 'vortana_morvex' 2>/dev/null | tail -n1); [ -n "$window" ]; }
 if wait_for 120 find_window; then
     xdotool windowmove "$window" 0 0 windowsize "$window" 1280 800
-    sleep 2 # let it paint
+    sleep 3 # let it lay out and paint
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate "$window" 2>/dev/null
+    xdotool key Tab Tab space
+    sleep 5 # the connect reads the parameter block, then the status poll runs
+    xdotool mousemove --window "$window" "$filter_x" "$filter_y" click --repeat 3 1
+    sleep 0.5
+    xdotool type --delay 100 12
+    xdotool key Return
+    sleep 3
     import -window root "$shots/windows-main-de.png" && pass "window in German: $shots/windows-main-de.png"
     # The language menu is the first of the menu bar, English its first entry.
     xdotool mousemove --window "$window" 30 10 click 1
     sleep 1
     xdotool key Down Return
-    sleep 2
+    sleep 3
     import -window root "$shots/windows-main-en.png" && pass "window in English: $shots/windows-main-en.png"
     xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
 else
@@ -191,13 +223,26 @@ else
 fi
 wait_for 30 bash -c "! kill -0 $window_pid 2>/dev/null" || kill "$window_pid" 2>/dev/null
 stop_sim
+# The connect's identification, and the edit as one write of register 0x16 (the input filter).
+if grep -qx '01 03 00 00 00 02 C4 0B' "$work/requests-window.log"; then
+    pass "linked through the window (drive-sim answered the identification)"
+else
+    fail "the window's connect did not reach drive-sim"
+fi
+if grep -qx '01 06 00 16 00 0C 68 0B' "$work/requests-window.log"; then
+    pass "the parameter edit reached drive-sim (input filter written as 12)"
+else
+    fail "the parameter edit did not reach drive-sim"
+fi
+echo "drive-sim's request log of the window (repeated status polls left out):"
+uniq "$work/requests-window.log" | sed 's/^/    /'
 
 # 4. The installer: per user, Start-menu entry, file type, uninstaller that leaves the backups.
 setup=$(ls "$root"/build-windows/dist/*-setup.exe 2>/dev/null | head -n1)
 if [ -z "$setup" ]; then
     fail "no installer in build-windows/dist"
 else
-    installed=$local_app_data/Programs/Vortana Morvex
+    installed="$local_app_data/Programs/Vortana Morvex"
     timeout 120 wine "$setup" /S
     wait_for 60 test -f "$installed/Uninstall.exe"
     if [ -f "$installed/Vortana_Morvex.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] &&
