@@ -2,13 +2,13 @@
 
 #include "app/port_selector.h"
 #include "bus/bus_rule.h"
+#include "channel/window_channel.h"
 #include "monitor/capture_tools.h"
 #include "monitor/graph_state.h"
 #include "monitor/motion_test.h"
 #include "platform/events/event_wait.h"
 #include "safety/safety_menu.h"
 #include "state/link_flags.h"
-#include "state/modbus_buffers.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -16,7 +16,7 @@ void ResetProgramState() {
     ResetLinkFlags();
     ResetBusRule();
     ResetRegisterImage();
-    ResetModbusBuffers();
+    ResetWindowChannel();
     ResetWindowHandles();
     ResetGraphState();
     ResetCaptureTools();
