@@ -93,6 +93,12 @@ bool DriveFinderRunning() {
     return running;
 }
 
+void ResetDriveFinder() {
+    cancelRequested = false;
+    running = false;
+    finderPanel = 0;
+}
+
 namespace {
 
 std::string answerText(const FinderAnswer& a) {

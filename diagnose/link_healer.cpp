@@ -269,6 +269,15 @@ void EnableLinkHealing(bool on) {
     if (!on) CancelLinkHealing();
 }
 
+void ResetLinkHealer() {
+    EnableLinkHealing(false);
+    Healer& h = healer();
+    QTimer* watch = h.watch; // kept for the next search
+    if (watch) watch->stop();
+    h = Healer{};
+    h.watch = watch;
+}
+
 bool LinkHealing() {
     return healer().searching;
 }
