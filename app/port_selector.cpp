@@ -107,6 +107,12 @@ void StopPortSelectorWatch() {
     g_watch = 0;
 }
 
+void ResetPortSelector() {
+    StopPortSelectorWatch();
+    g_requested.clear();
+    g_shown.clear();
+}
+
 int PortSelectorCB(int, int, int event, void*, int, int) {
     if (event == EVENT_DROP_DOWN) RefreshPortSelector();
     return 0;

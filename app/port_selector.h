@@ -32,6 +32,8 @@ void RequestPortDevice(const std::string& device);
 // Watches for serial devices coming and going while the program runs (refreshing the selector).
 void StartPortSelectorWatch();
 void StopPortSelectorWatch();
+// Ends the watch and forgets the requested port and the ports shown (program-state reset).
+void ResetPortSelector();
 
 // The selector's callback: refreshes its list when the list is about to open.
 int PortSelectorCB(int panel, int control, int event, void* callbackData, int eventData1,

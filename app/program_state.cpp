@@ -2,13 +2,17 @@
 
 #include "app/port_selector.h"
 #include "bus/bus_rule.h"
+#include "channel/window_channel.h"
+#include "diagnose/drive_finder.h"
+#include "diagnose/link_healer.h"
+#include "link/port_permission.h"
 #include "monitor/capture_tools.h"
 #include "monitor/graph_state.h"
 #include "monitor/motion_test.h"
 #include "platform/events/event_wait.h"
 #include "safety/safety_menu.h"
 #include "state/link_flags.h"
-#include "state/modbus_buffers.h"
+#include "state/operation_tag.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
 
@@ -16,12 +20,16 @@ void ResetProgramState() {
     ResetLinkFlags();
     ResetBusRule();
     ResetRegisterImage();
-    ResetModbusBuffers();
+    ResetWindowChannel();
     ResetWindowHandles();
     ResetGraphState();
     ResetCaptureTools();
     ResetMotionState();
     ClearQuitRequest();
     ResetParameterSafety();
-    RequestPortDevice({});
+    ResetPortSelector();
+    ResetOperationTags();
+    ResetPortPermissionHelp();
+    ResetLinkHealer();
+    ResetDriveFinder();
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 // Sets every program-wide variable back to its start-up value: link flags, bus queue, register
-// image and caches, Modbus buffers, window handles (the progress window's included) and the graph
-// state, the motion state and a quit request. Windows and the port are not touched: their owners
-// close them.
+// image and caches, the window channel's buffers, window handles (the progress window's included)
+// and the graph state, the motion state, a quit request, the port selector (its watch ended), the
+// operation tags, the port permission help, the self-healing link (healing off, no port-loss
+// handler) and the drive finder. Windows and the port are not touched: their owners close them.
 void ResetProgramState();

@@ -9,8 +9,8 @@
 // OurReadMonitorClosed and OurReadMonitorOpen repeat OurRead with the traffic log on the frame
 // tap, first with the traffic monitor window closed, then open on the real main window (its
 // table and histogram refreshing 4 times a second); the last lines give both against OurRead.
-#include "modbus/modbus.h"
 #include "app/vortana_morvex.h"
+#include "channel/window_channel.h"
 #include "diagnose/frame_log.h"
 #include "diagnose/link_diagnostics.h"
 #include "diagnose/traffic_monitor.h"
@@ -119,11 +119,12 @@ void OurWriteWithoutPause(benchmark::State& state) {
     OurPort port;
     if (!port.open()) return state.SkipWithError("port did not open");
     int value = 0;
+    DriveChannel& ch = WindowChannel();
     for (auto _ : state) {
-        BuildWriteRequest(TXBuffer, 1, kWriteRegister, ++value & 0xFF);
-        ComWrt(ComPort, TXBuffer.data(), kRequestLength);
-        ResponseLen = ComRd(ComPort, RXBuffer.data(), kRequestLength);
-        if (CheckWriteEcho(TXBuffer, RXBuffer, ResponseLen) != kMbOk)
+        BuildWriteRequest(ch.request, 1, kWriteRegister, ++value & 0xFF);
+        ComWrt(ch.port, ch.request.data(), kRequestLength);
+        ch.answerLength = ComRd(ch.port, ch.answer.data(), kRequestLength);
+        if (CheckWriteEcho(ch.request, ch.answer, ch.answerLength) != kMbOk)
             return state.SkipWithError("write failed");
     }
 }

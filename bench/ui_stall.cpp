@@ -7,8 +7,8 @@
 // Prints each figure; the goal is below 50 ms for every one.
 #include "app/vortana_morvex.h"
 #include "bench/event_loop_gap.h"
+#include "channel/window_channel.h"
 #include "link/connection.h"
-#include "modbus/modbus.h"
 #include "monitor/data_acquisition.h"
 #include "params/drive_commands.h"
 #include "platform/serial/serial_port.h"

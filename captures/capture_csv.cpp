@@ -1,13 +1,13 @@
 #include "captures/capture_csv.h"
 
+#include "captures/csv_field.h"
+
 #include <QLocale>
 
 namespace {
 
 QString quoted(const QString& field) {
-    QString inner = field;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    return QString::fromStdString(CsvQuoted(field.toStdString()));
 }
 
 QString number(double value) {

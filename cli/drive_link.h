@@ -1,8 +1,8 @@
-// The drive as the command-line tool reaches it: the Modbus master straight on a numbered port,
-// taken only while a command works, no window and no popups.
+// The drive as the command-line tool reaches it: a drive channel of its own on a numbered port
+// or a device path, taken only while a command works, no window and no popups.
 #pragma once
 
-#include "params/parameter_file_format.h"
+#include "channel/drive_access.h"
 
 #include <QString>
 
@@ -13,13 +13,6 @@
 struct LinkResult {
     int exitCode = 0; // an ExitCode
     QString message;  // what went wrong, empty when it went well
-};
-
-// What the drive said about itself.
-struct DriveIdentity {
-    int deviceCode = 0;
-    int versionRaw = 0; // version x10
-    bool known = false; // one of the device codes the tool serves
 };
 
 // The serial port of the drive, open while the object lives.
@@ -37,17 +30,14 @@ public:
     // Reads registers 0..89 of an identified drive into set.
     LinkResult readParameters(FileRegisters& set);
     // Writes registers regs[k] := set[regs[k]] (low 16 bits) in order; stops at the first
-    // write the drive refuses. progress(done, total) after each write.
+    // write that fails. progress(done, total) after each write.
     LinkResult writeRegisters(const FileRegisters& set, const std::vector<int>& regs,
                               const std::function<void(int, int)>& progress);
     // The device path of the open port.
     QString devicePath() const { return m_device; }
 
 private:
-    int m_port = 0;
+    OwnImageChannel m_channel;
     bool m_open = false;
     QString m_device;
 };
-
-// The registers a whole download writes: 0..89 without the command registers.
-std::vector<int> DownloadRegisters();

@@ -2,8 +2,10 @@
 // (time-out)", "refused: exception 2, illegal data address", "CRC error", ...
 #pragma once
 
+#include "channel/drive_channel.h"
+
 #include <QString>
 
-// The last transaction's result (with what arrived of its answer in RXBuffer and ResponseLen),
-// expectedLength bytes having been asked for.
-QString ModbusResultWords(int result, int expectedLength);
+// The result of the channel's last transaction (with what arrived of its answer), expectedLength
+// bytes having been asked for.
+QString ModbusResultWords(const DriveChannel& channel, int result, int expectedLength);

@@ -1,20 +1,17 @@
 #include "diagnose/drive_finder.h"
 
+#include "channel/drive_access.h"
 #include "diagnose/frame_text.h"
 #include "diagnose/link_healer.h"
-#include "link/connection.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
 #include "state/link_flags.h"
-#include "state/modbus_buffers.h"
 #include "state/operation_tag.h"
-#include "state/register_image.h"
 #include "state/window_handles.h"
 
 #include <cstdio>
@@ -23,45 +20,27 @@ namespace {
 
 // A drive answers 9 bytes within a few milliseconds; a port without one costs this much.
 constexpr double kAttemptTimeout = 0.3;
-constexpr int kQueueSize = 512;
 
 bool cancelRequested = false;
 bool running = false;
 int finderPanel = 0;
 
-// Asks the port at the baud rate; an answer goes to `answer`.
+// Asks the port at the baud rate on a channel of its own; an answer goes to `answer`.
 bool ask(int port, int baud, FinderAnswer& answer) {
-    if (OpenComConfig(port, "", baud, kParityNone, 8, 1, kQueueSize, kQueueSize) != 0) return false;
-    SetComTime(port, kAttemptTimeout);
-    FlushInQ(port);
-    FlushOutQ(port);
-    ComPort = port;
-    BaudRate = baud;
-    DrainBeforeNextRequest = false;
-    const int result = MB_Read(kDriveSlave, 0, 2);
-    FlushInQ(port);
-    CloseCom(port);
+    OwnImageChannel channel;
+    channel.port = port;
+    channel.baudRate = baud;
+    channel.timeout = kAttemptTimeout;
+    if (OpenDrivePort(channel) != 0) return false;
+    DriveIdentity identity;
+    const int result = IdentifyDrive(channel, identity);
+    CloseDrivePort(channel);
     if (result != 0) return false;
-    answer.deviceCode = MB_Data[0];
-    answer.version = MB_Data[1];
-    answer.known = answer.deviceCode >= kFirstDeviceCode && answer.deviceCode <= kLastDeviceCode;
+    answer.deviceCode = identity.deviceCode;
+    answer.version = identity.versionRaw;
+    answer.known = identity.known;
     return true;
 }
-
-// The link's values the search borrows, given back when it ends.
-struct Borrowed {
-    int comPort = ComPort;
-    int baudRate = BaudRate;
-    int32_t reg0 = MB_Data[0];
-    int32_t reg1 = MB_Data[1];
-    ~Borrowed() {
-        ComPort = comPort;
-        BaudRate = baudRate;
-        MB_Data[0] = reg0;
-        MB_Data[1] = reg1;
-        DrainBeforeNextRequest = false;
-    }
-};
 
 } // namespace
 
@@ -78,7 +57,6 @@ FinderRun FindDrive(const std::vector<int>& ports, bool allBaudRates, int onlyBa
     if (running || ComOpen == 1 || DriverLinked == 1) return run;
     running = true;
     cancelRequested = false;
-    const Borrowed borrowed;
     const OperationScope tag(OperationKind::FindDrive);
     const std::vector<int> bauds =
         allBaudRates ? std::vector<int>(std::begin(kFinderBaudRates), std::end(kFinderBaudRates))
@@ -113,6 +91,12 @@ void CancelDriveFinder() {
 
 bool DriveFinderRunning() {
     return running;
+}
+
+void ResetDriveFinder() {
+    cancelRequested = false;
+    running = false;
+    finderPanel = 0;
 }
 
 namespace {

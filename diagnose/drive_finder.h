@@ -43,6 +43,8 @@ std::vector<int> AllComPorts();
 // Ends a search in progress after its current read.
 void CancelDriveFinder();
 bool DriveFinderRunning();
+// Back to no search and no window (program-state reset; the window's owner discards it).
+void ResetDriveFinder();
 
 // The window: menu callback, its controls and close box.
 void OpenDriveFinder(int menuBar, int menuItem, void* callbackData, int panel);

@@ -1,5 +1,6 @@
 #include "diagnose/frame_text.h"
 
+#include "captures/csv_field.h"
 #include "localization/message_texts.h"
 
 #include <cstdio>
@@ -25,16 +26,6 @@ std::string valuesText(const std::vector<int>& values) {
 
 std::string exceptionMeaning(int code) {
     return Tr(ExceptionMeaning(code));
-}
-
-std::string csvField(const std::string& field) {
-    if (field.find_first_of(",\"\n") == std::string::npos) return field;
-    std::string quoted = "\"";
-    for (char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
 }
 
 } // namespace
@@ -125,7 +116,7 @@ std::string csvLine(const std::vector<std::string>& cells) {
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += ',';
-        line += csvField(cells[i]);
+        line += CsvField(cells[i]);
     }
     return line + '\n';
 }

@@ -2,10 +2,11 @@
 
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
+#include "channel/drive_access.h"
+#include "channel/window_channel.h"
 #include "diagnose/frame_text.h"
 #include "link/link_note.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "params/page_registers.h"
 #include "params/relink_choice.h"
 #include "platform/diag_ui/link_notice.h"
@@ -39,8 +40,6 @@ constexpr int kWatchMs = 500;
 // A device that was tried and did not give the drive back is tried again after this long: its
 // first answer may have been garbled, or the drive still starting.
 constexpr auto kRetryAfter = std::chrono::seconds(2);
-constexpr int kQueueSize = 512;
-constexpr double kReadTimeout = 1.0;
 // The parameter block as the connect reads it, without the live values the status poll
 // refreshes (2..9).
 constexpr int kCompareFirst = 10;
@@ -158,46 +157,47 @@ void showTry(int port, const std::string& outcome) {
                    (std::string(Tr(texts::diag::kConnectionLost)) + "\n" + line).c_str());
 }
 
-void closeTried(int port) {
-    FlushInQ(port);
-    CloseCom(port);
+void closeTried(DriveChannel& channel) {
+    CloseDrivePort(channel);
     ComOpen = 0;
     ComPort = healer().lostPort;
 }
 
-// Opens the port and asks for the drive; links it when it is the one that was lost.
+// Opens the port and asks for the drive on a channel of its own, so that the image and the pages
+// keep what they show whatever the drive answers; links it when it is the one that was lost.
 bool tryPort(int port) {
     Healer& h = healer();
-    const auto image = MB_Data; // the pages keep showing it whatever the drive answers
     ++h.tries;
     const RegisterValues page = PageRegisters(); // compared: what the pages show, not the image
+    OwnImageChannel channel;
+    channel.port = port;
+    channel.baudRate = h.baud;
     ComPort = port;
-    if (OpenComConfig(port, "", h.baud, kParityNone, 8, 1, kQueueSize, kQueueSize) != 0) {
+    if (OpenDrivePort(channel) != 0) {
         ComPort = h.lostPort;
         showTry(port, Tr(texts::diag::kTryCannotOpen));
         return false;
     }
-    SetComTime(port, kReadTimeout);
     ComOpen = 1;
-    FlushInQ(port);
-    FlushOutQ(port);
     const OperationScope tag(OperationKind::Reconnect, h.tries);
-    int result = MB_Read(kDriveSlave, 0, 2);
-    const int answeredCode = MB_Data[0];
+    DriveIdentity identity;
+    int result = IdentifyDrive(channel, identity);
+    const int answeredCode = identity.deviceCode;
     const bool same = result == 0 && answeredCode == h.deviceCode;
-    if (same) result = MB_Read(kDriveSlave, 2, 90);
-    const RegisterValues drive = MB_Data;
+    if (same) result = ReadParameterBlock(channel);
+    const RegisterValues& drive = channel.ownImage();
     const std::vector<int> differing =
         RegistersThatDiffer(page, drive, kCompareFirst, kCompareLast);
-    MB_Data = image;
     if (!same || result != 0) {
-        closeTried(port);
+        closeTried(channel);
         showTry(port, result == 0 && !same ? FillText(Tr(texts::diag::kTryOtherDrive),
                                                       {std::to_string(answeredCode)})
                                            : std::string(Tr(texts::diag::kTryNoAnswer)));
         return false;
     }
     stopWatch();
+    // The window's link goes on from here, on this port, as the try left the line.
+    WindowChannel().drainBeforeNextRequest = channel.drainBeforeNextRequest;
     h.report.relinks++;
     h.report.port = port;
     h.report.differing = differing;
@@ -267,6 +267,15 @@ void EnableLinkHealing(bool on) {
     healer().enabled = on;
     SetPortLossHandler(on ? takeOver : nullptr);
     if (!on) CancelLinkHealing();
+}
+
+void ResetLinkHealer() {
+    EnableLinkHealing(false);
+    Healer& h = healer();
+    QTimer* watch = h.watch; // kept for the next search
+    if (watch) watch->stop();
+    h = Healer{};
+    h.watch = watch;
 }
 
 bool LinkHealing() {

@@ -18,6 +18,8 @@ void EnableLinkHealing(bool on);
 bool LinkHealing();
 // Ends the search (also when the connect switch is found off).
 void CancelLinkHealing();
+// Healing off (no port-loss handler), no search, nothing relinked yet (program-state reset).
+void ResetLinkHealer();
 // One look at the serial devices now; the watch does this every half second while searching.
 void ScanForLostDrive();
 

@@ -3,10 +3,11 @@
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
 #include "bus/live_freshness.h"
+#include "channel/drive_access.h"
+#include "channel/window_channel.h"
 #include "link/link_note.h"
 #include "link/port_permission.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "params/display_refresh.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
@@ -18,13 +19,9 @@
 
 namespace {
 
-constexpr int kQueueSize = 512;
-constexpr double kReadTimeout = 1.0;
-
-// Opens ComPort at BaudRate, 8N1. Returns 0, or -1 after telling the user.
+// Opens ComPort at BaudRate on the window's channel. Returns 0, or -1 after telling the user.
 int openPort() {
-    const int status =
-        OpenComConfig(ComPort, "", BaudRate, kParityNone, 8, 1, kQueueSize, kQueueSize);
+    const int status = OpenDrivePort(WindowChannel());
     if (status != 0) {
         if (status == kComNoPermission) ShowPortPermissionHelp(ComPort); // seen behind the box
         if (status == kComInUse) ShowPortHeldHelp(ComPort);
@@ -34,26 +31,20 @@ int openPort() {
         return -1;
     }
     ClearPortPermissionHelp();
-    SetComTime(ComPort, kReadTimeout);
     ComOpen = 1;
-    FlushInQ(ComPort);
-    FlushOutQ(ComPort);
     return 0;
-}
-
-bool knownDevice(int code) {
-    return code >= kFirstDeviceCode && code <= kLastDeviceCode;
 }
 
 // Identifies the drive and reads its parameter block; leaves DriverLinked as it ends.
 void identifyAndRead() {
     const OperationScope tag(OperationKind::Connect);
-    LastResult = MB_Read(kDriveSlave, 0, 2);
+    DriveIdentity identity;
+    LastResult = IdentifyDrive(WindowChannel(), identity);
     if (LastResult != 0) {
         ReportCommError(LastResult);
         return;
     }
-    if (!knownDevice(MB_Data[0])) {
+    if (!identity.known) {
         MessagePopup(Tr(texts::kUnknownDevice.title), Tr(texts::kUnknownDevice.text));
         DriverLinked = 0;
         return;
@@ -65,7 +56,7 @@ void identifyAndRead() {
     SetCtrlAttribute(TabPage(1), TAB1_R9_BITS4_6, ATTR_DIMMED, 0);
     SetCtrlAttribute(TabPage(1), TAB1_R9_BIT7, ATTR_DIMMED, 0);
     SetCtrlAttribute(PanelHandle, PANEL_STATUS_BIT10, ATTR_DIMMED, 0);
-    LastResult = MB_Read(kDriveSlave, 2, 90);
+    LastResult = ReadParameterBlock(WindowChannel());
     if (LastResult == 0) {
         UpdateParameterDisplay();
         SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);

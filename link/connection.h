@@ -2,10 +2,6 @@
 // and marks it linked; turning the switch off closes the port.
 #pragma once
 
-// Device codes of the drives the tool knows.
-inline constexpr int kFirstDeviceCode = 2049;
-inline constexpr int kLastDeviceCode = 2053;
-
 // Callback of PANEL_CONNECT. Acts on commit; returns -1 after a failed port open, else 0.
 int connect_CB(int panel, int control, int event, void* callbackData, int eventData1,
                int eventData2);

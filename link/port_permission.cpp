@@ -61,3 +61,7 @@ void ClearPortPermissionHelp() {
     if (current == g_shown) SetPanelStatusText(PanelHandle, "", 0);
     g_shown.clear();
 }
+
+void ResetPortPermissionHelp() {
+    g_shown.clear();
+}

@@ -16,3 +16,5 @@ std::string PortHeldText(const std::string& device);
 void ShowPortHeldHelp(int port);
 // Takes it down again if it is showing.
 void ClearPortPermissionHelp();
+// Forgets which help text is showing, without touching the window (program-state reset).
+void ResetPortPermissionHelp();

@@ -2,7 +2,7 @@
 
 #include "bus/bus_rule.h"
 #include "bus/comm_error.h"
-#include "modbus/modbus.h"
+#include "channel/window_channel.h"
 #include "monitor/capture_keeper.h"
 #include "monitor/graph_state.h"
 #include "platform/events/event_wait.h"

@@ -1,8 +1,8 @@
 #include "monitor/motion_test.h"
 
 #include "bus/bus_rule.h"
+#include "channel/window_channel.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"

@@ -2,7 +2,7 @@
 
 #include "bus/bus_rule.h"
 #include "bus/live_freshness.h"
-#include "modbus/modbus.h"
+#include "channel/window_channel.h"
 #include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"

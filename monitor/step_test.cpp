@@ -1,8 +1,8 @@
 #include "monitor/step_test.h"
 
 #include "bus/bus_rule.h"
+#include "channel/window_channel.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "monitor/capture_keeper.h"
 #include "monitor/graph_state.h"
 #include "platform/events/event_wait.h"

@@ -1,9 +1,10 @@
 #include "params/parameter_download.h"
 
 #include "bus/bus_rule.h"
+#include "channel/drive_access.h"
+#include "channel/window_channel.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -18,8 +19,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::array kCommandRegisters{23, 50, 76, 79, 83};
 
 // A download of registers from..89 of entries; driveHeld is what the drive held before.
 struct DownloadPlan {
@@ -55,15 +54,16 @@ bool ask(const MessagePair& question, int reg) {
 // link failure. Returns the register it stopped at, or kFileRegisterCount when all went out.
 int writeRegisters(const FileRegisters& entries, int from) {
     const OperationScope tag(OperationKind::Download);
-    for (int i = from; i < kFileRegisterCount; ++i) {
-        if (IsCommandRegister(i)) continue;
-        if (MB_WriteSigle(kDriveSlave, i, entries[i] & 0xFFFF) != 0) {
-            MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
-            return i;
-        }
-        SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * i / 90.0);
-    }
-    return kFileRegisterCount;
+    std::vector<int> regs;
+    for (int i = from; i < kFileRegisterCount; ++i)
+        regs.push_back(i);
+    const SetWrite written =
+        WriteParameterSet(WindowChannel(), entries, regs, [](int reg, int, int) {
+            SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * reg / 90.0);
+        });
+    if (written.result == 0) return kFileRegisterCount;
+    MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
+    return written.failedRegister;
 }
 
 // A download that waited in the queue ran after whatever held the bus (a factory reset's reload
@@ -118,10 +118,6 @@ void download(const DownloadPlan& plan, bool queued) {
     if (stop < kFileRegisterCount) offerAfterInterruption(plan, stop);
 }
 
-bool sendable(int reg) {
-    return reg >= 0 && reg < kFileRegisterCount && !IsCommandRegister(reg);
-}
-
 // Reads back the written registers in one block; those whose low 16 bits differ from what was
 // sent are listed in `outcome`. Returns the read's result.
 int readBack(const FileRegisters& entries, const std::vector<int>& written,
@@ -137,11 +133,6 @@ int readBack(const FileRegisters& entries, const std::vector<int>& written,
 
 } // namespace
 
-bool IsCommandRegister(int reg) {
-    return std::find(kCommandRegisters.begin(), kCommandRegisters.end(), reg) !=
-           kCommandRegisters.end();
-}
-
 void DownloadParameters(const FileRegisters& entries, const FileRegisters& driveHeld) {
     download({entries, driveHeld, 0}, false);
 }
@@ -154,21 +145,17 @@ RegisterDownload DownloadParameterRegisters(const FileRegisters& entries,
         [&] {
             const OperationScope tag(kind);
             openProgress();
-            const int total = static_cast<int>(std::count_if(regs.begin(), regs.end(), sendable));
             std::vector<int> written;
-            for (int reg : regs) {
-                if (!sendable(reg)) continue;
-                if (MB_WriteSigle(kDriveSlave, reg, entries[reg] & 0xFFFF) != 0) {
-                    MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
-                    break;
-                }
-                MB_Data[reg] = entries[reg];
-                written.push_back(reg);
-                SetCtrlVal(ProgressPopup, PROGRESS_BAR,
-                           100.0 * static_cast<double>(written.size()) / total);
-            }
+            const SetWrite sent = WriteParameterSet(
+                WindowChannel(), entries, regs, [&](int reg, int done, int total) {
+                    MB_Data[reg] = entries[reg];
+                    written.push_back(reg);
+                    SetCtrlVal(ProgressPopup, PROGRESS_BAR, 100.0 * done / total);
+                });
+            if (sent.result != 0)
+                MessagePopup(Tr(texts::kDownloadFailed.title), Tr(texts::kDownloadFailed.text));
             const int result = readBack(entries, written, outcome);
-            outcome.complete = result == 0 && static_cast<int>(written.size()) == total;
+            outcome.complete = result == 0 && sent.result == 0;
             UpdateParameterDisplay();
             return result;
         },

@@ -1,14 +1,11 @@
 // Sending a parameter set to the drive, register by register, under a progress window.
 #pragma once
 
+#include "channel/register_layout.h"
 #include "params/parameter_file_format.h"
 #include "state/operation_tag.h"
 
 #include <vector>
-
-// The command registers 23, 50, 76, 79 and 83, which a download leaves out: a value from a
-// file must never start the motor, a test or a recording.
-bool IsCommandRegister(int reg);
 
 // If a drive is linked, takes the bus (queued while it is held) and writes entries[i] (its low
 // 16 bits) to register i for i = 0..89 in order, command registers left out, with the progress

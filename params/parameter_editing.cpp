@@ -1,8 +1,8 @@
 #include "params/parameter_editing.h"
 
 #include "bus/bus_rule.h"
+#include "channel/window_channel.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/page_fields.h"

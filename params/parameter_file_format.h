@@ -2,14 +2,13 @@
 // 360 bytes, no header. Pure conversions; the callers do the file I/O.
 #pragma once
 
+#include "channel/register_layout.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 
-inline constexpr int kFileRegisterCount = 90;
 inline constexpr int kParameterFileSize = 4 * kFileRegisterCount;
-
-using FileRegisters = std::array<int32_t, kFileRegisterCount>;
 using ParameterFileBytes = std::array<uint8_t, kParameterFileSize>;
 
 // The 360 bytes of a file holding entries, least significant byte first.

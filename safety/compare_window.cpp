@@ -1,9 +1,9 @@
 #include "safety/compare_window.h"
 
 #include "bus/bus_rule.h"
+#include "channel/window_channel.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
-#include "modbus/modbus.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/parameter_download.h"

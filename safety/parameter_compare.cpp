@@ -1,6 +1,6 @@
 #include "safety/parameter_compare.h"
 
-#include "params/parameter_download.h"
+#include "channel/register_layout.h"
 
 std::vector<CompareRow> CompareParameterSets(const FileRegisters& left, const FileRegisters& right,
                                              bool differencesOnly) {

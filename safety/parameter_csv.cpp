@@ -1,25 +1,16 @@
 #include "safety/parameter_csv.h"
 
+#include "captures/csv_field.h"
 #include "localization/file_write_text.h"
 #include "platform/files/user_file_writer.h"
 
 namespace {
 
-std::string field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 std::string line(std::initializer_list<std::string> fields) {
     std::string text;
     for (const std::string& f : fields) {
         if (!text.empty()) text += ',';
-        text += field(f);
+        text += CsvField(f);
     }
     return text + "\r\n";
 }

@@ -2,3 +2,8 @@
 
 OperationTag CurrentOperation;
 unsigned OperationRuns = 0;
+
+void ResetOperationTags() {
+    CurrentOperation = {};
+    OperationRuns = 0;
+}

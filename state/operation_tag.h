@@ -29,6 +29,9 @@ extern OperationTag CurrentOperation;
 // Operations started so far (the last OperationTag::run given out).
 extern unsigned OperationRuns;
 
+// No operation on the wire and none started (start-up, program-state reset).
+void ResetOperationTags();
+
 // Sets the tag for its lifetime and restores the one before (operations can nest inside waits).
 class OperationScope {
 public:

@@ -31,17 +31,18 @@ const std::map<std::string, Folders>& AllowedIncludes() {
         t["localization"] = {"state", "platform/ui", "platform/events", "platform/files"};
         const Folders bus = join({"modbus", "localization", "state"}, kPlatform);
         t["bus"] = bus;
-        t["params"] = join(bus, {"bus"});
+        t["channel"] = {"modbus", "state", "platform/serial", "platform/events"};
+        t["params"] = join(bus, {"bus", "channel"});
         t["link"] = join(t["params"], {"params"});
         t["monitor"] = join(t["params"], {"params", "captures"});
-        t["safety"] = join(t["params"], {"params"});
+        t["safety"] = join(t["params"], {"params", "captures"});
         t["app"] = join(t["params"], {"params", "link", "monitor", "safety", "captures"});
-        t["cli"] = {"safety", "params",          "link",           "modbus", "localization",
-                    "state",  "platform/serial", "platform/events"};
+        t["cli"] = {"safety",       "params", "channel",         "modbus",
+                    "localization", "state",  "platform/serial", "platform/events"};
         t["platform/diag_ui"] = {"platform/ui", "platform/events"};
         t["diagnostics"] = {"modbus", "state"};
-        t["diagnose"] =
-            join(t["params"], {"params", "link", "monitor", "diagnostics", "platform/diag_ui"});
+        t["diagnose"] = join(t["params"], {"params", "link", "monitor", "diagnostics",
+                                           "platform/diag_ui", "captures"});
         t["app"].insert("diagnose");
         t["tools/lwl-check"] = {"localization", "platform/ui"};
         t["sim"] = {};

@@ -13,7 +13,7 @@ namespace {
 // The folders whose sources the floors govern; tests and benchmarks may include anything.
 const char* const kGovernedRoots[] = {"app",    "link",         "monitor", "params",   "bus",
                                       "modbus", "localization", "state",   "platform", "tools",
-                                      "sim",    "safety",       "cli"};
+                                      "sim",    "safety",       "cli",     "channel"};
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

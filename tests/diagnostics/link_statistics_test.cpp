@@ -1,8 +1,8 @@
 // Link statistics: counters, round-trip percentiles, histogram and the suggested time-out, by
 // hand and against drive-sim's faults on the Nth request through the real master.
+#include "channel/window_channel.h"
 #include "diagnose/frame_log.h"
 #include "diagnostics/link_statistics.h"
-#include "modbus/modbus.h"
 #include "support/drive_fixture.h"
 
 #include <gtest/gtest.h>

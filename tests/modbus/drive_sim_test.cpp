@@ -1,6 +1,6 @@
 // The simulated drive as a peer: its behaviour seen through libmodbus's master (a client we
 // did not write), its framing, its command line and the drive-sim program itself.
-#include "modbus/modbus.h"
+#include "channel/window_channel.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
 #include "sim/drive_model.h"

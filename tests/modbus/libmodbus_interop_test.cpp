@@ -1,6 +1,6 @@
 // Interoperation with a Modbus implementation we did not write: our master against
 // libmodbus's RTU slave, and libmodbus's RTU master against the simulated drive.
-#include "modbus/modbus.h"
+#include "channel/window_channel.h"
 #include "platform/serial/serial_port.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"

@@ -1,6 +1,6 @@
 // The master's transactions over a real pseudo-terminal against the simulated drive: exact
 // frames on the wire, every result code from the drive's faults, and the refused requests.
-#include "modbus/modbus.h"
+#include "channel/window_channel.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "state/link_flags.h"
@@ -32,7 +32,7 @@ bool imageUntouched() {
 }
 
 Bytes received(int count) {
-    return {RXBuffer.begin(), RXBuffer.begin() + count};
+    return {WindowChannel().answer.begin(), WindowChannel().answer.begin() + count};
 }
 
 class MasterOnDrive : public DriveTest {};
@@ -41,7 +41,7 @@ TEST_F(MasterOnDrive, IdentificationReadIsByteExactBothWays) {
     ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
     const Bytes request{0x01, 0x03, 0x00, 0x00, 0x00, 0x02, 0xC4, 0x0B};
     EXPECT_EQ(Frames(drive()), std::vector<Bytes>{request});
-    EXPECT_EQ(ResponseLen, 9);
+    EXPECT_EQ(WindowChannel().answerLength, 9);
     EXPECT_EQ(received(9), (Bytes{0x01, 0x03, 0x04, 0x08, 0x01, 0x00, 0x64, 0xA8, 0x78}));
     EXPECT_EQ(MB_Data[0], 2049);
     EXPECT_EQ(MB_Data[1], 100);
@@ -52,7 +52,7 @@ TEST_F(MasterOnDrive, ParameterReadFillsExactlyItsRange) {
     ASSERT_EQ(MB_Read(1, 2, 90), kMbOk);
     const Bytes request{0x01, 0x03, 0x00, 0x02, 0x00, 0x5A, 0x64, 0x31};
     EXPECT_EQ(Frames(drive()), std::vector<Bytes>{request});
-    EXPECT_EQ(ResponseLen, 185);
+    EXPECT_EQ(WindowChannel().answerLength, 185);
     EXPECT_EQ(MB_Data[0], kUntouched);
     EXPECT_EQ(MB_Data[1], kUntouched);
     EXPECT_EQ(MB_Data[92], kUntouched);
@@ -192,7 +192,7 @@ TEST_P(RefusedByTheDrive, IsRecognisedAtOnceWithItsCode) {
     EXPECT_EQ(read, kMbExceptionBase + code);
     EXPECT_TRUE(IsExceptionResult(read));
     EXPECT_EQ(ExceptionCodeOf(read), code);
-    EXPECT_EQ(ResponseLen, kExceptionReplyLength);
+    EXPECT_EQ(WindowChannel().answerLength, kExceptionReplyLength);
     EXPECT_LT(readTook, milliseconds(1000)) << "came back before the time-out, not after it";
     EXPECT_TRUE(imageUntouched());
     EXPECT_EQ(MB_WriteSigle(1, 40, 7), kMbExceptionBase + code);
@@ -236,10 +236,10 @@ class RefusedReads : public MasterOnDrive, public ::testing::WithParamInterface<
 TEST_P(RefusedReads, SendNothingAndWriteNothing) {
     const RefusedRead& c = GetParam();
     fillImage();
-    const auto txBefore = TXBuffer;
+    const auto txBefore = WindowChannel().request;
     EXPECT_EQ(MB_Read(1, c.start, c.count), kMbBadRequest);
     EXPECT_TRUE(imageUntouched());
-    EXPECT_EQ(TXBuffer, txBefore);
+    EXPECT_EQ(WindowChannel().request, txBefore);
     // A read that follows finds the line clean, and it is the only frame the drive saw.
     ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
     EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(0, 2)});
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Modbus, RefusedReads, ::testing::ValuesIn(kRefused),
 TEST_F(MasterOnDrive, LargestReadFitsAtTheImageEnd) {
     fillImage();
     ASSERT_EQ(MB_Read(1, 800, 100), kMbOk);
-    EXPECT_EQ(ResponseLen, 205);
+    EXPECT_EQ(WindowChannel().answerLength, 205);
     EXPECT_EQ(MB_Data[799], kUntouched);
     for (int reg = 800; reg < 900; ++reg)
         EXPECT_EQ(MB_Data[reg], drive().registerValue(reg));
@@ -274,7 +274,7 @@ TEST_F(PacedDrive, AnswerTakesItsLineTime) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_GE(seconds, 0.2135);
-    EXPECT_EQ(ResponseLen, 205);
+    EXPECT_EQ(WindowChannel().answerLength, 205);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 
-#include "modbus/modbus.h"
+#include "channel/window_channel.h"
 
 #include <QAbstractButton>
 

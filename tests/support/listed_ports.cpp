@@ -1,5 +1,7 @@
 #include "support/listed_ports.h"
 
+#include "channel/drive_channel.h"
+
 #include "platform/serial/serial_port.h"
 
 #include <algorithm>
@@ -46,10 +48,8 @@ void UnlistPort(const std::string& devicePath) {
 }
 
 int OpenPortLikeTool(int port, long baudRate) {
-    const int result = OpenComConfig(port, "", baudRate, kParityNone, 8, 1, 512, 512);
-    if (result != kComNoError) return result;
-    SetComTime(port, 1.0);
-    FlushInQ(port);
-    FlushOutQ(port);
-    return result;
+    OwnImageChannel channel; // only its settings: the port stays open when it goes
+    channel.port = port;
+    channel.baudRate = static_cast<int>(baudRate);
+    return OpenDrivePort(channel);
 }

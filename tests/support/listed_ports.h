@@ -9,6 +9,6 @@ int ListPort(const std::string& devicePath);
 // Takes the path out of VORTANA_MORVEX_PORTS again and refreshes the port list.
 void UnlistPort(const std::string& devicePath);
 
-// Opens the port as the tool's connect does: no parity, 8 data bits, 1 stop bit, 512-byte
+// Opens the port as the tool does (OpenDrivePort): no parity, 8 data bits, 1 stop bit, 512-byte
 // queues, 1.0 s time-out, both queues flushed. Returns OpenComConfig's result.
 int OpenPortLikeTool(int port, long baudRate = 9600);
