@@ -1,7 +1,6 @@
 #include "platform/serial/serial_port.h"
 #include "platform/serial/line_state.h"
 #include "platform/serial/serial_port_win.h"
-#include "platform/serial/serial_testing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

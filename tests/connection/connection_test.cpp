@@ -1,7 +1,6 @@
 // The connect switch against a simulated drive on a pseudo-terminal.
 #include "link/connection.h"
 #include "platform/serial/serial_port.h"
-#include "platform/serial/serial_testing.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"

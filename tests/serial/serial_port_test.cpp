@@ -2,7 +2,6 @@
 // the test plays the far end of the line.
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
-#include "platform/serial/serial_testing.h"
 #include "support/case_names.h"
 #include "support/listed_ports.h"
 #include "support/pty_pair.h"
