@@ -2,9 +2,9 @@
 
 #include "app/port_selector.h"
 #include "bus/bus_rule.h"
-#include "monitor/capture_tools.h"
-#include "monitor/graph_state.h"
-#include "monitor/motion_test.h"
+#include "commissioning/capture_tools.h"
+#include "commissioning/graph_state.h"
+#include "commissioning/motion_test.h"
 #include "platform/events/event_wait.h"
 #include "safety/safety_menu.h"
 #include "state/link_flags.h"

@@ -7,9 +7,9 @@
 // Prints each figure; the goal is below 50 ms for every one.
 #include "app/vortana_morvex.h"
 #include "bench/event_loop_gap.h"
+#include "commissioning/data_acquisition.h"
 #include "link/connection.h"
 #include "modbus/modbus.h"
-#include "monitor/data_acquisition.h"
 #include "params/drive_commands.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/resource_path.h"

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-cmake --build "$build" --target test_capture_tools
-MORVEX_CAPTURE_DOCS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/test_capture_tools" \
+cmake --build "$build" --target test_commissioning_capture_tools
+MORVEX_CAPTURE_DOCS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/test_commissioning_capture_tools" \
     --gtest_filter='*CommissioningReport*:*TwoCursorsAndAnOverlay*'
