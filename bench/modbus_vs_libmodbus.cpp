@@ -11,9 +11,9 @@
 // table and histogram refreshing 4 times a second); the last lines give both against OurRead.
 #include "app/vortana_morvex.h"
 #include "channel/window_channel.h"
-#include "diagnose/frame_log.h"
-#include "diagnose/link_diagnostics.h"
-#include "diagnose/traffic_monitor.h"
+#include "link_diagnostics/frame_log.h"
+#include "link_diagnostics/link_diagnostics.h"
+#include "link_diagnostics/traffic_monitor.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/resource_path.h"

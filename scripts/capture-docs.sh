@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-cmake --build "$build" --target test_capture_tools
-MORVEX_CAPTURE_DOCS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/test_capture_tools" \
+cmake --build "$build" --target test_commissioning_capture_tools
+MORVEX_CAPTURE_DOCS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/test_commissioning_capture_tools" \
     --gtest_filter='*CommissioningReport*:*TwoCursorsAndAnOverlay*'
 # The last page: a graph in print colours and the lines for place, date and signature.
 pages=$(pdfinfo docs/sample-report.pdf | awk '/^Pages:/ { print $2 }')

@@ -2,7 +2,6 @@
 #include "platform/events/wait_clock.h"
 #include "platform/serial/line_state.h"
 #include "platform/serial/serial_port_win.h"
-#include "platform/serial/serial_testing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -73,5 +73,7 @@ int FlushInQ(int port);
 int FlushOutQ(int port);
 // Releases the port. Returns 0, or kComPortNotOpen.
 int CloseCom(int port);
+// Whether port `port` is open now.
+bool ComIsOpen(int port);
 // A readable text for a ComError.
 std::string GetRS232ErrorString(int errorCode);

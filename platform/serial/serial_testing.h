@@ -3,9 +3,6 @@
 
 #include <functional>
 
-// Whether port `port` is open now.
-bool ComIsOpen(int port);
-
 // Bytes sent on port `port` and bytes received from it (read, drained, flushed or waiting in the
 // layer's buffer) since the program started, kept across closing and opening.
 struct ComTraffic {

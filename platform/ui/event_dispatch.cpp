@@ -1,7 +1,5 @@
 #include "platform/ui/event_dispatch.h"
 
-#include "platform/ui/ui_testing.h"
-
 namespace ui {
 
 namespace {
@@ -78,8 +76,4 @@ bool modalPopupOpen() {
 
 void SetCallbackLookup(const CallbackLookup& lookup) {
     ui::g_lookup = lookup;
-}
-
-bool PopupIsOpen() {
-    return ui::modalPopupOpen();
 }

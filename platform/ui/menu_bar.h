@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/layout_model.h"
-#include "platform/ui/ui_texts.h"
+#include "platform/ui/text_slots.h"
 
 #include <QMenuBar>
 #include <QObject>

@@ -68,6 +68,7 @@ int buildWindow(const PanelDef& def, int parent, bool isPage, QWidget* parentWid
     record->constantName = def.constantName;
     record->callback = def.callback;
     auto* window = new PanelWindow(handle, isPage, parentWidget);
+    window->onDestroyed = [handle] { forgetPanel(handle); };
     if (parentWidget) window->setWindowFlag(Qt::Window); // its own window, kept above parent
     record->window = window;
     window->setWindowTitle(def.title);

@@ -1,7 +1,6 @@
 #include "platform/ui/panel_window.h"
 
 #include "platform/ui/note_line.h"
-#include "platform/ui/ui_registry.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -23,7 +22,7 @@ PanelWindow::PanelWindow(int handle, bool isPage, QWidget* parent)
 
 PanelWindow::~PanelWindow() {
     // Also when Qt deletes the window with its parent: its handle must not outlive it.
-    forgetPanel(m_handle);
+    if (onDestroyed) onDestroyed();
 }
 
 void PanelWindow::setMenuBar(QMenuBar* bar) {

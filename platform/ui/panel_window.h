@@ -33,6 +33,8 @@ public:
     // The status bar below the note line, made if there is none.
     QStatusBar* statusBar();
     std::function<void()> onCloseRequest;
+    // Called by the destructor, however the window goes (the registry forgets its handle).
+    std::function<void()> onDestroyed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 #include "platform/ui/ui_testing.h"
 
 #include "platform/ui/control_graph.h"
+#include "platform/ui/event_dispatch.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
@@ -62,4 +63,8 @@ void DiscardAllPanels() {
             DiscardPanel(handle);
         }
     }
+}
+
+bool PopupIsOpen() {
+    return modalPopupOpen();
 }

@@ -3,7 +3,6 @@
 #include "bus/comm_error.h"
 #include "params/display_refresh.h"
 #include "platform/serial/serial_port.h"
-#include "platform/serial/serial_testing.h"
 #include "platform/ui/app_identity.h"
 #include "platform/ui/resource_path.h"
 #include "platform/ui/ui_testing.h"

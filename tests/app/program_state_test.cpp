@@ -1,8 +1,8 @@
 // The program-state reset reaches the state of the modules beside the program-wide variables:
 // the operation tags and the self-healing link's report start again from nothing.
 #include "app/program_state.h"
-#include "diagnose/link_diagnostics.h"
-#include "diagnose/link_healer.h"
+#include "link_diagnostics/link_diagnostics.h"
+#include "link_diagnostics/link_healer.h"
 #include "state/operation_tag.h"
 #include "support/main_window_fixture.h"
 

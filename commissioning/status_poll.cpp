@@ -1,0 +1,56 @@
+#include "commissioning/status_poll.h"
+
+#include "bus/bus_rule.h"
+#include "bus/live_freshness.h"
+#include "channel/window_channel.h"
+#include "params/display_refresh.h"
+#include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
+#include "state/link_flags.h"
+#include "state/operation_tag.h"
+#include "state/register_image.h"
+#include "state/window_handles.h"
+
+#include <array>
+
+namespace {
+
+constexpr unsigned kLiveStart = 2;
+constexpr unsigned kLiveCount = 8; // registers 2..9
+
+struct StatusLed {
+    int bit; // of register 3
+    int ctrl;
+};
+
+// In the order the indicators are set.
+constexpr std::array kStatusLeds{
+    StatusLed{5, PANEL_STATUS_BIT5},   StatusLed{3, PANEL_STATUS_BIT3},
+    StatusLed{1, PANEL_STATUS_BIT1},   StatusLed{8, PANEL_STATUS_BIT8},
+    StatusLed{10, PANEL_STATUS_BIT10}, StatusLed{9, PANEL_STATUS_BIT9},
+};
+
+void showStatusLeds() {
+    for (const StatusLed& led : kStatusLeds)
+        SetCtrlVal(PanelHandle, led.ctrl, BitFieldView(MB_Data[3], led.bit, 1));
+}
+
+int readLiveBlock() {
+    const OperationScope tag(OperationKind::StatusPoll);
+    LastResult = MB_Read(kDriveSlave, kLiveStart, kLiveCount);
+    return LastResult;
+}
+
+} // namespace
+
+int TIMERCB(int, int, int event, void*, int, int) {
+    if (event != EVENT_TIMER_TICK) return 0;
+    const OperationRun poll = RunIfBusFree(readLiveBlock, Report::AfterRelease);
+    if (!poll.ran || poll.result != 0) return 0;
+    ShowLiveValues();
+    showStatusLeds();
+    MarkLiveValuesLive();
+    Reg9Cache = MB_Data[9];
+    Reg10Cache = MB_Data[10];
+    return 0;
+}
