@@ -4,6 +4,8 @@
 // devices listed in the environment variable VORTANA_MORVEX_PORTS (paths separated by ':').
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -75,5 +77,16 @@ int FlushOutQ(int port);
 int CloseCom(int port);
 // Whether port `port` is open now.
 bool ComIsOpen(int port);
+// Bytes sent on port `port` and bytes received from it (read, drained, flushed or waiting in the
+// layer's buffer) since the program started, kept across closing and opening.
+struct ComTraffic {
+    long long sent = 0;
+    long long received = 0;
+};
+ComTraffic ComTrafficOf(int port);
+// In simulated time (WaitClock), a read whose line stayed quiet for a moment ends its time-out
+// at once when this says that the far end of `port` owes nothing more. Tests set it for their
+// simulated drive; unset, every time-out runs its full length.
+void SetFarEndQuiet(std::function<bool(int port)> quiet);
 // A readable text for a ComError.
 std::string GetRS232ErrorString(int errorCode);
