@@ -1,6 +1,7 @@
 #include "monitor/capture_figures.h"
 
 #include "localization/capture_texts.h"
+#include "localization/number_text.h"
 
 namespace {
 
@@ -9,7 +10,8 @@ QString label(const MessageText& text) {
 }
 
 QString number(double value, const QString& unit) {
-    return QString::number(value, 'g', 4) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    return QString::fromStdString(ShortNumberText(value, 4)) +
+           (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "captures/capture_history.h"
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
+#include "localization/language_selection.h"
 #include "monitor/capture_figures.h"
 #include "monitor/capture_keeper.h"
+#include "monitor/capture_problem_text.h"
 #include "monitor/commissioning_report.h"
 #include "platform/files/user_file_writer.h"
 #include "platform/ui/graph_tools.h"
@@ -115,7 +117,7 @@ void loadCapture() {
     Capture capture;
     QString error;
     if (!CaptureFromFileText(file.readAll(), &capture, &error)) {
-        message(tr(kDamagedCapture).arg(error, shownPath));
+        message(tr(kDamagedCapture).arg(CaptureProblemText(error), shownPath));
         return;
     }
     // A loaded capture is an earlier one: it is drawn over what the graph shows.
@@ -263,6 +265,11 @@ void act(int action, int argument) {
 
 void InstallCaptureTools() {
     SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act});
+    // The tool row and the figures line take the new language once LangEnglish is set.
+    AddLanguageFollower([] {
+        SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act});
+        showFigures();
+    });
 }
 
 void ShowCaptureExtras() {

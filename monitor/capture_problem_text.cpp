@@ -1,0 +1,23 @@
+#include "monitor/capture_problem_text.h"
+
+#include "localization/capture_texts.h"
+
+#include <QRegularExpression>
+
+QString CaptureProblemText(const QString& readerWords) {
+    for (const capture_texts::CaptureProblemWords& problem : capture_texts::kCaptureProblems) {
+        const QString pattern = QString::fromUtf8(problem.reader);
+        const QString shown = QString::fromUtf8(Tr(problem.text));
+        if (!pattern.contains(QLatin1String("%1"))) {
+            if (readerWords == pattern) return shown;
+            continue;
+        }
+        // "sample line %1 is damaged": the number goes over into the shown text.
+        QString expression = QRegularExpression::escape(pattern);
+        expression.replace(QLatin1String("%1"), QLatin1String("(\\d+)"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QLatin1Char('^') + expression + QLatin1Char('$')).match(readerWords);
+        if (match.hasMatch()) return shown.arg(match.captured(1));
+    }
+    return readerWords;
+}
