@@ -23,7 +23,7 @@ constexpr size_t kHistogramBins = 40;
 constexpr int kHistogramColor = 0x6EC6FF;
 // Column widths in digits: time of day, since the link, direction, round trip, port, baud
 // rate, a status poll's answer in hex, a meaning; the operation takes what is left.
-const std::vector<int> kColumnWidths{13, 12, 10, 9, 8, 7, 50, 42};
+const std::vector<int> kColumnWidths{15, 12, 10, 9, 8, 7, 44, 40};
 
 struct Monitor {
     int panel = 0;

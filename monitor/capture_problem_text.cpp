@@ -13,10 +13,12 @@ QString CaptureProblemText(const QString& readerWords) {
             continue;
         }
         // "sample line %1 is damaged": the number goes over into the shown text.
-        QString expression = QRegularExpression::escape(pattern);
-        expression.replace(QLatin1String("%1"), QLatin1String("(\\d+)"));
-        const QRegularExpressionMatch match =
-            QRegularExpression(QLatin1Char('^') + expression + QLatin1Char('$')).match(readerWords);
+        const qsizetype at = pattern.indexOf(QLatin1String("%1"));
+        const QRegularExpression expression(
+            QLatin1Char('^') + QRegularExpression::escape(pattern.left(at)) +
+            QLatin1String("(\\d+)") + QRegularExpression::escape(pattern.mid(at + 2)) +
+            QLatin1Char('$'));
+        const QRegularExpressionMatch match = expression.match(readerWords);
         if (match.hasMatch()) return shown.arg(match.captured(1));
     }
     return readerWords;

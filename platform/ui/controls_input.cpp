@@ -60,14 +60,8 @@ public:
     bool fitListToItems = false;
     void showPopup() override {
         if (beforePopup) beforePopup();
-        if (fitListToItems) {
-            int widest =
-                view()->sizeHintForColumn(0) + view()->verticalScrollBar()->sizeHint().width() + 24;
-            if (const QScreen* screen = this->screen())
-                widest = std::min(widest, screen->availableGeometry().width());
-            view()->setMinimumWidth(widest);
-        }
         QComboBox::showPopup();
+        if (fitListToItems) widenList();
     }
 
 protected:
@@ -79,6 +73,26 @@ protected:
             return true;
         }
         return WheelGuarded<QComboBox>::event(e);
+    }
+
+private:
+    // The open list as wide as its longest item, kept on the screen.
+    void widenList() {
+        QWidget* popup = view()->window();
+        int widest = view()->sizeHintForColumn(0) +
+                     view()->verticalScrollBar()->sizeHint().width() +
+                     2 * popup->frameGeometry().width() - 2 * popup->width() + 24;
+        QRect area = popup->geometry();
+        if (const QScreen* screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            widest = std::min(widest, available.width());
+            area.setWidth(std::max(area.width(), widest));
+            if (area.right() > available.right()) area.moveRight(available.right());
+            if (area.left() < available.left()) area.moveLeft(available.left());
+        } else {
+            area.setWidth(std::max(area.width(), widest));
+        }
+        popup->setGeometry(area);
     }
 };
 

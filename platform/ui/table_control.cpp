@@ -111,6 +111,8 @@ int SetTableColumns(int panel, int ctrl, const std::vector<std::string>& headers
     QStringList labels;
     for (const std::string& h : headers)
         labels << QString::fromStdString(h);
+    // The group's label may have changed with the language since the table was made.
+    if (QWidget* group = table->parentWidget()) table->setAccessibleName(group->accessibleName());
     table->setColumnCount(static_cast<int>(labels.size()));
     table->setHorizontalHeaderLabels(labels);
     table->horizontalHeader()->setStretchLastSection(true);

@@ -736,7 +736,7 @@ TEST_P(ABackupWithoutItsSidecar, IsListedAsIncompleteWithWhatIsKnown) {
     std::vector<bool> marks;
     ASSERT_EQ(GetTableRows(BackupsWindowPanel(), BACKUPS_LIST, &rows, &marks), 0);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{time.toStdString(), "2049", "10.0", "",
+    EXPECT_EQ(rows[0], (std::vector<std::string>{BackupLocalTime(time), "2049", "10,0", "",
                                                  Tr(texts::kBackupIncomplete)}));
 }
 

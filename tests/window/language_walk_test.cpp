@@ -200,7 +200,7 @@ TEST_P(OpenWindowsWalk, EveryOpenWindowFollowsTheLanguage) {
         ASSERT_GT(panel, 0);
         const QStringList texts = PanelTexts(panel);
         ASSERT_GT(texts.size(), 5);
-        EXPECT_EQ(TextsWithWords(texts, foreign), QStringList{});
+        EXPECT_EQ(TextsWithWords(texts, foreign).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_FALSE(TextsWithWords(texts, own).isEmpty()) << "the window speaks the language";
     }
 }

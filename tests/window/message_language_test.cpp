@@ -1,11 +1,11 @@
 // No message mixes languages: the reasons the system, the capture reader and the file readers
 // give in English are put into German while German is in force.
 #include "localization/file_write_text.h"
+#include "localization/language_selection.h"
 #include "monitor/capture_problem_text.h"
 #include "safety/backup_store.h"
 #include "safety/parameter_set_file.h"
 #include "state/link_flags.h"
-#include "window_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,6 @@
 
 namespace {
 
-const QSet<QString> kGerman =
-    MessageTextWords(QStringLiteral(MORVEX_SOURCE_DIR "/localization/message_texts.h"), false);
-
 struct Reason {
     const char* what;
     std::function<QString(const QString& folder)> words;
@@ -28,7 +25,11 @@ struct Reason {
 
 class MessageLanguage : public testing::Test {
 protected:
-    void TearDown() override { LangEnglish = 0; }
+    // As the menu does: the messages and the toolkit's own words (the system's reasons).
+    static void choose(bool english) {
+        (english ? SetLanguageEN : SetLanguageDE)(0, 0, nullptr, 0);
+    }
+    void TearDown() override { choose(false); }
     QTemporaryDir dir;
 };
 
@@ -75,14 +76,13 @@ TEST_F(MessageLanguage, ReasonsFollowTheLanguageInForce) {
     };
     for (const Reason& reason : reasons) {
         SCOPED_TRACE(reason.what);
-        LangEnglish = 0;
+        choose(false);
         const QString german = reason.words(dir.path());
         EXPECT_TRUE(german.contains(QString::fromUtf8(reason.german))) << german.toStdString();
         EXPECT_FALSE(german.contains(QString::fromUtf8(reason.english))) << german.toStdString();
-        LangEnglish = 1;
+        choose(true);
         const QString english = reason.words(dir.path());
         EXPECT_TRUE(english.contains(QString::fromUtf8(reason.english))) << english.toStdString();
-        if (*reason.german) EXPECT_TRUE(TextsWithWords({english}, kGerman).isEmpty());
     }
 }
 

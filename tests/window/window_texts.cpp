@@ -82,7 +82,6 @@ QStringList WidgetTexts(QWidget* window) {
                 texts << bar->tabText(i) << bar->tabToolTip(i);
         }
         if (auto* menus = qobject_cast<QMenuBar*>(w)) addMenuTexts(menus->actions(), &texts);
-        if (auto* view = qobject_cast<QAbstractItemView*>(w)) addItemTexts(view, &texts);
         if (auto* status = qobject_cast<QStatusBar*>(w)) texts << status->currentMessage();
     }
     texts.removeAll(QString());
@@ -97,7 +96,10 @@ QStringList MainWindowTexts() {
 }
 
 QStringList PanelTexts(int panel) {
-    QStringList texts = WidgetTexts(GetPanelWidget(panel));
+    QWidget* window = GetPanelWidget(panel);
+    QStringList texts = WidgetTexts(window);
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        addItemTexts(view, &texts);
     addControlTexts(panel, &texts);
     texts.removeAll(QString());
     return texts;

@@ -9,12 +9,12 @@
 
 class QWidget;
 
-// The texts of a window (with its menu bar) and everything in it, the headers and cells of its
-// tables and lists, and its status bar.
+// The texts of a window (with its menu bar) and everything in it, and its status bar.
 QStringList WidgetTexts(QWidget* window);
 // The texts of the main window: its widgets and the runtime's texts of its controls.
 QStringList MainWindowTexts();
-// The same for any window of the tool, by its handle.
+// The same for any window of the tool, by its handle, with the headers and cells of its tables
+// and lists.
 QStringList PanelTexts(int panel);
 // The words of a text (runs of letters, at least three; shortcut marks left out), lower case.
 QSet<QString> WordsOf(const QString& text);
