@@ -88,7 +88,7 @@ void exportCsv() {
     const std::optional<QString> path = choosePath("csv", kExportTitle, VAL_SAVE_BUTTON);
     if (!path) return;
     const Capture named = InLanguageInForce(*current);
-    writeFile(*path, CaptureToCsv(named, tr(kTime), FigureLines(named)).toUtf8());
+    writeFile(*path, CaptureToCsv(named, tr(kTime), FigureLines(named, FigureUse::File)).toUtf8());
 }
 
 void exportImage(const char* extension) {
