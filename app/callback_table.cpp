@@ -84,6 +84,7 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"OpenTrafficMonitor", OpenTrafficMonitor},
     {"OpenDriveFinder", OpenDriveFinder},
     {"StartTraceFile", StartTraceFile},
+    {"StopTraceFile", StopTraceFile},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "commissioning/capture_figures.h"
 
 #include "localization/capture_texts.h"
+#include "localization/number_text.h"
 
 namespace {
 
@@ -8,8 +9,11 @@ QString label(const MessageText& text) {
     return QString::fromUtf8(Tr(text)) + QStringLiteral(": ");
 }
 
-QString number(double value, const QString& unit) {
-    return QString::number(value, 'g', 4) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+QString number(double value, const QString& unit, FigureUse use) {
+    const QString digits = use == FigureUse::File
+                               ? QString::number(value, 'g', 4)
+                               : QString::fromStdString(ShortNumberText(value, 4));
+    return digits + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
 } // namespace
@@ -30,7 +34,7 @@ std::optional<StepFigures> FiguresOf(const Capture& capture) {
                               capture.msPerSample, target);
 }
 
-QStringList FigureLines(const Capture& capture) {
+QStringList FigureLines(const Capture& capture, FigureUse use) {
     using namespace capture_texts;
     const std::optional<StepFigures> figures = FiguresOf(capture);
     if (!figures) return {};
@@ -41,11 +45,12 @@ QStringList FigureLines(const Capture& capture) {
     const QString ms = QStringLiteral("ms");
     QStringList lines;
     lines << label(kRiseTime) +
-                 (f.risen ? number(f.riseTime, ms) : QString::fromUtf8(Tr(kNotReached)));
-    lines << label(kOvershoot) + number(f.overshoot, QStringLiteral("%"));
+                 (f.risen ? number(f.riseTime, ms, use) : QString::fromUtf8(Tr(kNotReached)));
+    lines << label(kOvershoot) + number(f.overshoot, QStringLiteral("%"), use);
     lines << label(kSettlingTime) +
-                 (f.settled ? number(f.settlingTime, ms) : QString::fromUtf8(Tr(kNotSettled)));
-    lines << label(kSteadyState) + number(f.steadyState, unit);
-    if (f.steadyStateError) lines << label(kSteadyStateError) + number(*f.steadyStateError, unit);
+                 (f.settled ? number(f.settlingTime, ms, use) : QString::fromUtf8(Tr(kNotSettled)));
+    lines << label(kSteadyState) + number(f.steadyState, unit, use);
+    if (f.steadyStateError)
+        lines << label(kSteadyStateError) + number(*f.steadyStateError, unit, use);
     return lines;
 }

@@ -14,6 +14,9 @@ extern int RecordingFiguresChannel;
 
 // The figures of the capture, or nothing (a recording with no channel chosen).
 std::optional<StepFigures> FiguresOf(const Capture& capture);
-// One line per figure ("Anstiegszeit (10–90 %): 0.123 ms"), in the language in force; empty
+// Where the figures go: shown to the user (numbers in the language's form, "0,123" in German)
+// or into a file for machines (the CSV export: always a decimal point).
+enum class FigureUse { Shown, File };
+// One line per figure ("Anstiegszeit (10–90 %): 0,123 ms"), in the language in force; empty
 // when the capture has no figures.
-QStringList FigureLines(const Capture& capture);
+QStringList FigureLines(const Capture& capture, FigureUse use = FigureUse::Shown);

@@ -9,6 +9,8 @@
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
 #include "commissioning/report_details.h"
+#include "localization/language_selection.h"
+#include "commissioning/capture_problem_text.h"
 #include "platform/files/user_file_writer.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
@@ -98,7 +100,7 @@ void exportCsv() {
     const std::optional<QString> path = choosePath("csv", kExportTitle, VAL_SAVE_BUTTON);
     if (!path) return;
     const Capture named = InLanguageInForce(*current);
-    writeFile(*path, CaptureToCsv(named, tr(kTime), FigureLines(named)).toUtf8());
+    writeFile(*path, CaptureToCsv(named, tr(kTime), FigureLines(named, FigureUse::File)).toUtf8());
 }
 
 void exportImage(const char* extension) {
@@ -132,7 +134,7 @@ void loadCapture() {
     Capture capture;
     QString error;
     if (!CaptureFromFileText(file.readAll(), &capture, &error)) {
-        message(tr(kDamagedCapture).arg(error, shownPath));
+        message(tr(kDamagedCapture).arg(CaptureProblemText(error), shownPath));
         return;
     }
     // A loaded capture is an earlier one: it is drawn over what the graph shows.
@@ -288,6 +290,11 @@ void act(int action, int argument) {
 
 void InstallCaptureTools() {
     SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act});
+    // The tool row and the figures line take the new language once LangEnglish is set.
+    AddLanguageFollower([] {
+        SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act});
+        showFigures();
+    });
 }
 
 void ShowCaptureExtras() {

@@ -5,6 +5,7 @@
 #include "link_diagnostics/link_healer.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "localization/number_text.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
@@ -14,7 +15,7 @@
 #include "state/operation_tag.h"
 #include "state/window_handles.h"
 
-#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -102,8 +103,7 @@ void ResetDriveFinder() {
 namespace {
 
 std::string answerText(const FinderAnswer& a) {
-    char version[16];
-    std::snprintf(version, sizeof version, "%.1f", a.version / 10.0);
+    const std::string version = NumberText(a.version / 10.0, 1);
     std::string text = FillText(Tr(texts::diag::kFinderAnswered),
                                 {"COM" + std::to_string(a.port) + " " + a.device,
                                  std::to_string(a.baud), std::to_string(a.deviceCode), version});
@@ -119,7 +119,15 @@ void showProgress(const FinderProgress& p) {
     SetCtrlVal(finderPanel, FINDER_PROGRESS, 100.0 * (p.attempt - 1) / std::max(1, p.attempts));
 }
 
-void showRun(const FinderRun& run) {
+// The result line is made again in the language in force when the language changes.
+std::function<std::string()> resultWords;
+
+void showResult(std::function<std::string()> words) {
+    resultWords = std::move(words);
+    SetCtrlVal(finderPanel, FINDER_RESULT, resultWords ? resultWords().c_str() : "");
+}
+
+std::string runText(const FinderRun& run) {
     std::string text;
     for (const FinderAnswer& a : run.answers)
         text += answerText(a) + "\n";
@@ -127,19 +135,26 @@ void showRun(const FinderRun& run) {
     if (run.cancelled) text += std::string("\n") + Tr(texts::diag::kFinderCancelled);
     if (run.chosen >= 0) {
         const FinderAnswer& chosen = run.answers[static_cast<size_t>(run.chosen)];
-        SetCtrlVal(PanelHandle, PANEL_COMPORT, chosen.port);
-        SetCtrlVal(PanelHandle, PANEL_BAUDRATE, chosen.baud);
         text +=
             std::string("\n") + FillText(Tr(texts::diag::kFinderSelected), {answerText(chosen)});
     }
-    SetCtrlVal(finderPanel, FINDER_RESULT, text.c_str());
+    return text;
+}
+
+void showRun(const FinderRun& run) {
+    if (run.chosen >= 0) {
+        const FinderAnswer& chosen = run.answers[static_cast<size_t>(run.chosen)];
+        SetCtrlVal(PanelHandle, PANEL_COMPORT, chosen.port);
+        SetCtrlVal(PanelHandle, PANEL_BAUDRATE, chosen.baud);
+    }
+    showResult([run] { return runText(run); });
     SetCtrlVal(finderPanel, FINDER_TRYING, "");
     if (!run.cancelled) SetCtrlVal(finderPanel, FINDER_PROGRESS, 100.0);
 }
 
 void startSearch() {
     if (ComOpen == 1 || DriverLinked == 1 || LinkHealing()) {
-        SetCtrlVal(finderPanel, FINDER_RESULT, Tr(texts::diag::kFinderDisconnectFirst));
+        showResult([] { return std::string(Tr(texts::diag::kFinderDisconnectFirst)); });
         return;
     }
     int allBauds = 1;
@@ -148,7 +163,7 @@ void startSearch() {
     GetCtrlVal(PanelHandle, PANEL_BAUDRATE, &baud);
     SetCtrlAttribute(finderPanel, FINDER_START, ATTR_DIMMED, 1);
     SetCtrlAttribute(finderPanel, FINDER_CANCEL, ATTR_DIMMED, 0);
-    SetCtrlVal(finderPanel, FINDER_RESULT, "");
+    showResult({});
     const FinderRun run = FindDrive(AllComPorts(), allBauds == 1, baud, showProgress);
     if (finderPanel <= 0) return; // closed meanwhile
     SetCtrlAttribute(finderPanel, FINDER_START, ATTR_DIMMED, 0);
@@ -175,8 +190,16 @@ void OpenDriveFinder(int, int, void*, int) {
         }
     }
     LocalizeInCurrentLanguage(finderPanel);
+    AddLanguageFollower(FollowLanguageInDriveFinder);
     SetCtrlAttribute(finderPanel, FINDER_CANCEL, ATTR_DIMMED, running ? 0 : 1);
     DisplayPanel(finderPanel);
+}
+
+void FollowLanguageInDriveFinder() {
+    int visible = 0;
+    if (finderPanel <= 0 || GetPanelAttribute(finderPanel, ATTR_VISIBLE, &visible) != 0) return;
+    LocalizeInCurrentLanguage(finderPanel);
+    if (resultWords) SetCtrlVal(finderPanel, FINDER_RESULT, resultWords().c_str());
 }
 
 int DriveFinderPanel() {
@@ -187,6 +210,7 @@ void CloseDriveFinder() {
     CancelDriveFinder();
     if (finderPanel > 0) DiscardPanel(finderPanel);
     finderPanel = 0;
+    resultWords = {};
 }
 
 int FinderPanelCB(int, int event, void*, int, int) {

@@ -49,6 +49,8 @@ void ResetDriveFinder();
 // The window: menu callback, its controls and close box.
 void OpenDriveFinder(int menuBar, int menuItem, void* callbackData, int panel);
 int DriveFinderPanel();
+// Puts the window, if loaded, into the language in force (called after a language choice).
+void FollowLanguageInDriveFinder();
 void CloseDriveFinder();
 int FinderPanelCB(int panel, int event, void* callbackData, int eventData1, int eventData2);
 int FinderControlCB(int panel, int control, int event, void* callbackData, int eventData1,

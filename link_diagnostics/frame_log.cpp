@@ -2,6 +2,7 @@
 
 #include "link_diagnostics/frame_text.h"
 #include "modbus/frame_tap.h"
+#include "state/link_flags.h"
 #include "state/operation_tag.h"
 
 #include <algorithm>
@@ -47,6 +48,16 @@ void FrameLog::take(const TappedFrame& frame) {
     }
     FrameRecord& record = m_ring.push();
     record.timeUs = microseconds(frame.time - m_linkStart);
+    // The wall clock of the moment the frame was tapped: one timeline across links.
+    record.clockMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         (std::chrono::system_clock::now() -
+                          std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                              std::chrono::steady_clock::now() - frame.time))
+                             .time_since_epoch())
+                         .count();
+    // The port and rate in use (the finder and the healer set them for each try).
+    record.port = ComPort;
+    record.baud = BaudRate;
     record.direction = frame.direction;
     record.operation = CurrentOperation;
     record.portError = frame.portError;

@@ -2,6 +2,9 @@
 
 #include "captures/csv_field.h"
 #include "localization/message_texts.h"
+#include "localization/number_text.h"
+
+#include <QDateTime>
 
 #include <cstdio>
 #include <iterator>
@@ -14,13 +17,14 @@ std::string num(long long value) {
     return std::to_string(value);
 }
 
-std::string valuesText(const std::vector<int>& values) {
+std::string valuesText(const std::vector<int>& values, FrameTextUse use) {
+    const size_t shown = use == FrameTextUse::File ? values.size() : kValuesShown;
     std::string text;
-    for (size_t i = 0; i < values.size() && i < kValuesShown; ++i) {
+    for (size_t i = 0; i < values.size() && i < shown; ++i) {
         if (i > 0) text += ", ";
         text += num(values[i]);
     }
-    if (values.size() > kValuesShown) text += ", …";
+    if (values.size() > shown) text += ", …";
     return text;
 }
 
@@ -40,7 +44,7 @@ std::string FillText(std::string text, const std::vector<std::string>& args) {
     return text;
 }
 
-std::string DescribeFrame(const DecodedFrame& f) {
+std::string DescribeFrame(const DecodedFrame& f, FrameTextUse use) {
     using namespace texts::diag;
     switch (f.meaning) {
     case FrameMeaning::ReadRequest:
@@ -48,7 +52,7 @@ std::string DescribeFrame(const DecodedFrame& f) {
     case FrameMeaning::WriteRequest:
         return FillText(Tr(kWriteRequest), {num(f.start), num(f.value)});
     case FrameMeaning::ReadAnswer:
-        return FillText(Tr(kReadAnswer), {num(f.start), valuesText(f.values)});
+        return FillText(Tr(kReadAnswer), {num(f.start), valuesText(f.values, use)});
     case FrameMeaning::WriteEcho:
         return FillText(Tr(kWriteEcho), {num(f.start), num(f.value)});
     case FrameMeaning::Exception:
@@ -97,17 +101,39 @@ std::string MillisecondsText(int64_t us) {
     return text;
 }
 
-std::vector<std::string> FrameCells(const FrameRecord& record) {
+std::string ClockText(int64_t clockMs, FrameTextUse use) {
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(clockMs);
+    return time
+        .toString(use == FrameTextUse::File ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                                            : QStringLiteral("HH:mm:ss.zzz"))
+        .toStdString();
+}
+
+std::vector<std::string> FrameCells(const FrameRecord& record, FrameTextUse use) {
     using namespace texts::diag;
     const bool sent = record.direction == FrameDirection::Sent;
-    return {MillisecondsText(record.timeUs), Tr(sent ? kSent : kReceived), HexBytes(record.bytes),
-            DescribeFrame(DecodeFrame(record)), OperationName(record.operation)};
+    const bool window = use == FrameTextUse::Window;
+    auto ms = [window](int64_t us) {
+        return window ? LocalDecimals(MillisecondsText(us)) : MillisecondsText(us);
+    };
+    std::vector<std::string> cells(kFrameColumnCount);
+    cells[kFrameClock] = ClockText(record.clockMs, use);
+    cells[kFrameSinceLink] = ms(record.timeUs);
+    cells[kFrameDirection] = Tr(sent ? kSent : kReceived);
+    cells[kFrameRoundTrip] = sent || record.roundTripUs < 0 ? "" : ms(record.roundTripUs);
+    cells[kFramePort] = record.port > 0 ? "COM" + num(record.port) : "";
+    cells[kFrameBaud] = record.baud > 0 ? num(record.baud) : "";
+    cells[kFrameBytes] = HexBytes(record.bytes);
+    cells[kFrameMeaning] = DescribeFrame(DecodeFrame(record), use);
+    cells[kFrameOperation] = OperationName(record.operation);
+    return cells;
 }
 
 std::vector<std::string> FrameColumnHeaders() {
     using namespace texts::diag;
-    return {Tr(kColumnTime), Tr(kColumnDirection), Tr(kColumnBytes), Tr(kColumnMeaning),
-            Tr(kColumnOperation)};
+    return {Tr(kColumnClock),     Tr(kColumnTime),    Tr(kColumnDirection),
+            Tr(kColumnRoundTrip), Tr(kColumnPort),    Tr(kColumnBaud),
+            Tr(kColumnBytes),     Tr(kColumnMeaning), Tr(kColumnOperation)};
 }
 
 namespace {
@@ -124,7 +150,7 @@ std::string csvLine(const std::vector<std::string>& cells) {
 } // namespace
 
 std::string FrameCsvLine(const FrameRecord& record) {
-    return csvLine(FrameCells(record));
+    return csvLine(FrameCells(record, FrameTextUse::File));
 }
 
 std::string FrameCsvHeader() {

@@ -7,6 +7,7 @@
 #include "link_diagnostics/link_status.h"
 #include "link_diagnostics/traffic_monitor.h"
 #include "localization/file_write_text.h"
+#include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/window_handles.h"
@@ -41,6 +42,7 @@ bool StartTrace(const std::string& path) {
     if (started.ok()) {
         const std::string text = FillText(Tr(texts::diag::kTraceStarted), {path});
         SetPanelStatusText(PanelHandle, text.c_str(), 0);
+        RefreshLinkStatusField();
         return true;
     }
     showCannotWrite(started);
@@ -54,6 +56,7 @@ int StartLinkDiagnostics(const std::string& tracePath) {
         QTimer::singleShot(0, [written] { showCannotWrite(written); });
     });
     ShowLinkStatusField();
+    AddLanguageFollower(RefreshLinkStatusField);
     EnableLinkHealing(true);
     if (!tracePath.empty() && !StartTrace(tracePath)) return -1;
     return 0;
@@ -73,4 +76,16 @@ void StartTraceFile(int, int, void*, int) {
                         1, 1, path, sizeof path) == 0)
         return;
     StartTrace(path);
+}
+
+void StopTraceFile(int, int, void*, int) {
+    const std::string path = TheFrameLog().tracePath();
+    if (path.empty()) {
+        SetPanelStatusText(PanelHandle, Tr(texts::diag::kNoTrace), 0);
+        return;
+    }
+    TheFrameLog().stopTrace();
+    const std::string text = FillText(Tr(texts::diag::kTraceStopped), {path});
+    SetPanelStatusText(PanelHandle, text.c_str(), 0);
+    RefreshLinkStatusField();
 }

@@ -17,3 +17,5 @@ bool StartTrace(const std::string& path);
 
 // Menu callback: asks for a file and writes the trace to it from now on.
 void StartTraceFile(int menuBar, int menuItem, void* callbackData, int panel);
+// Menu callback: ends the running trace (the file keeps what was written) and says where it is.
+void StopTraceFile(int menuBar, int menuItem, void* callbackData, int panel);

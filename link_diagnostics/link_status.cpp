@@ -4,12 +4,15 @@
 #include "link_diagnostics/frame_text.h"
 #include "link_diagnostics/link_healer.h"
 #include "localization/message_texts.h"
+#include "localization/number_text.h"
 #include "platform/link_diagnostics_ui/status_fields.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/ui_runtime.h"
+#include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/window_handles.h"
 
-#include <cstdio>
+#include <QFileInfo>
 
 namespace {
 
@@ -17,15 +20,39 @@ constexpr int kRefreshMs = 500;
 
 std::string ms(std::optional<double> value) {
     if (!value) return "–";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", *value);
-    return text;
+    return NumberText(*value, 1);
+}
+
+// Before a link (and after one) the port and rate the selectors show: what a connect would use.
+bool linkInUse() {
+    return DriverLinked == 1 || ComOpen == 1 || LinkHealing();
+}
+
+int shownPort() {
+    int port = ComPort;
+    if (!linkInUse()) GetCtrlVal(PanelHandle, PANEL_COMPORT, &port);
+    return port;
+}
+
+int shownBaudRate() {
+    int baud = BaudRate;
+    if (!linkInUse()) GetCtrlVal(PanelHandle, PANEL_BAUDRATE, &baud);
+    return baud;
 }
 
 std::string portName() {
+    const int port = shownPort();
     const auto& devices = ComPortDevices();
-    if (ComPort < 1 || ComPort > static_cast<int>(devices.size())) return Tr(texts::diag::kNoPort);
-    return "COM" + std::to_string(ComPort) + " " + devices[static_cast<size_t>(ComPort - 1)];
+    if (port < 1 || port > static_cast<int>(devices.size())) return Tr(texts::diag::kNoPort);
+    return "COM" + std::to_string(port) + " " + devices[static_cast<size_t>(port - 1)];
+}
+
+// Where the running trace is written, if one runs.
+std::string traceNote() {
+    const std::string& path = TheFrameLog().tracePath();
+    if (path.empty()) return {};
+    return " | " + FillText(Tr(texts::diag::kTraceField),
+                            {QFileInfo(QString::fromStdString(path)).fileName().toStdString()});
 }
 
 const MessageText& stateText() {
@@ -43,11 +70,16 @@ std::string LinkStatusText() {
         FillText(Tr(texts::diag::kRoundTrips),
                  {ms(stats.lastMs()), ms(stats.percentileMs(50.0)), ms(stats.percentileMs(99.0))});
     return FillText(Tr(texts::diag::kStatusFields),
-                    {Tr(stateText()), portName(), std::to_string(BaudRate),
+                    {Tr(stateText()), portName(), std::to_string(shownBaudRate()),
                      std::to_string(c.requests), std::to_string(c.timeouts),
-                     std::to_string(c.crcErrors), std::to_string(c.exceptions), roundTrips});
+                     std::to_string(c.crcErrors), std::to_string(c.exceptions), roundTrips}) +
+           traceNote();
 }
 
 void ShowLinkStatusField() {
     SetPanelStatusField(PanelHandle, LinkStatusText, kRefreshMs);
+}
+
+void RefreshLinkStatusField() {
+    RefreshPanelStatusField(PanelHandle);
 }

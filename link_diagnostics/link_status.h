@@ -8,3 +8,5 @@
 std::string LinkStatusText();
 // Puts the field on the main window's status bar; it refreshes itself twice a second.
 void ShowLinkStatusField();
+// Fills the field anew now (after a trace started or stopped).
+void RefreshLinkStatusField();

@@ -3,10 +3,13 @@
 #include "link_diagnostics/frame_log.h"
 #include "link_diagnostics/frame_text.h"
 #include "link_diagnostics/monitor_view.h"
+#include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "localization/number_text.h"
 #include "platform/link_diagnostics_ui/frame_table.h"
+#include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
@@ -16,11 +19,19 @@
 namespace {
 
 constexpr size_t kHistogramBins = 40;
+// Light blue: reads well on the graph's dark plot area.
+constexpr int kHistogramColor = 0x6EC6FF;
+// Column widths in digits: time of day, since the link, direction, round trip, port, baud
+// rate, a status poll's answer in hex, a meaning; the operation takes what is left.
+const std::vector<int> kColumnWidths{15, 12, 10, 9, 8, 7, 44, 40};
 
 struct Monitor {
     int panel = 0;
     MonitorView view;
-    int histogramPlot = 0;
+    // The answers since the window was opened or cleared: the histogram and the suggested
+    // time-out (the status bar keeps counting the whole link).
+    LinkStatistics shown;
+    uint64_t nextSequence = 0; // the first frame not yet counted in `shown`
 };
 
 Monitor& monitor() {
@@ -50,24 +61,40 @@ double binWidthMs(const LinkStatistics& stats) {
     return 500.0;
 }
 
+// Counts the answers that came since the last refresh.
+void countNewAnswers() {
+    Monitor& m = monitor();
+    const FrameRing& ring = TheFrameLog().ring();
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const FrameRecord& record = ring.at(i);
+        if (record.sequence < m.nextSequence) continue;
+        if (record.direction == FrameDirection::Sent) {
+            m.shown.addRequest();
+        } else {
+            m.shown.addAnswer(ClassifyAnswer(record.request, record.bytes, record.portError),
+                              record.roundTripUs);
+        }
+    }
+    m.nextSequence = ring.pushed();
+}
+
 void showHistogram() {
     const Monitor& m = monitor();
-    const LinkStatistics& stats = TheFrameLog().statistics();
+    const LinkStatistics& stats = m.shown;
     const double width = binWidthMs(stats);
     const std::vector<int> counts = stats.histogram(width, kHistogramBins);
     const std::vector<int32_t> y(counts.begin(), counts.end());
     DeleteGraphPlot(m.panel, DIAG_HISTOGRAM, -1, 1);
-    PlotY(m.panel, DIAG_HISTOGRAM, y.data(), static_cast<int>(y.size()), VAL_BLUE);
+    PlotY(m.panel, DIAG_HISTOGRAM, y.data(), static_cast<int>(y.size()), kHistogramColor);
     SetCtrlAttribute(m.panel, DIAG_HISTOGRAM, ATTR_XAXIS_GAIN, width);
 }
 
 void showSuggestedTimeout() {
-    const LinkStatistics& stats = TheFrameLog().statistics();
+    const LinkStatistics& stats = monitor().shown;
     const auto suggested = stats.suggestedTimeoutMs();
     std::string text = Tr(texts::diag::kNoSuggestion);
     if (suggested) {
-        char p999[32];
-        std::snprintf(p999, sizeof p999, "%.1f", stats.percentileMs(99.9).value_or(0.0));
+        const std::string p999 = NumberText(stats.percentileMs(99.9).value_or(0.0), 1);
         text = FillText(Tr(texts::diag::kSuggestedTimeout),
                         {std::to_string(*suggested), p999, std::to_string(stats.samples())});
     }
@@ -89,13 +116,34 @@ int loadWindow() {
     AttachFrameTable(panel, DIAG_FRAMES,
                      {[] { return monitor().view.size(); }, [](size_t row) { return rowAt(row); }});
     m.view.setFilter(TheFrameLog().ring(), FrameFilter::All);
+    // Only the fit button: its text in the language in force.
+    SetGraphTools(panel, DIAG_HISTOGRAM,
+                  {[](int action) -> std::string {
+                       if (action == GRAPH_FIT) return Tr(capture_texts::kFit);
+                       return {};
+                   },
+                   {},
+                   {}});
+    AddLanguageFollower(FollowLanguageInTrafficMonitor);
     return panel;
+}
+
+// The texts the code sets: headers, the table's words, the suggested time-out.
+void showTexts() {
+    const int panel = monitor().panel;
+    SetFrameTableHeaders(panel, DIAG_FRAMES, FrameColumnHeaders(), kColumnWidths);
+    RefreshTrafficMonitor();
 }
 
 void clearFrames() {
     TheFrameLog().clearFrames();
-    monitor().view.update(TheFrameLog().ring());
-    RefreshFrameTable(monitor().panel, DIAG_FRAMES);
+    Monitor& m = monitor();
+    m.view.update(TheFrameLog().ring());
+    m.shown = LinkStatistics();
+    m.nextSequence = TheFrameLog().ring().pushed();
+    RefreshFrameTable(m.panel, DIAG_FRAMES);
+    showHistogram();
+    showSuggestedTimeout();
 }
 
 void exportFrames() {
@@ -120,8 +168,7 @@ void OpenTrafficMonitor(int, int, void*, int) {
     const int panel = loadWindow();
     if (panel < 0) return;
     LocalizeInCurrentLanguage(panel);
-    SetFrameTableHeaders(panel, DIAG_FRAMES, FrameColumnHeaders());
-    RefreshTrafficMonitor();
+    showTexts();
     DisplayPanel(panel);
     SetCtrlAttribute(panel, DIAG_TIMER, ATTR_ENABLED, 1);
 }
@@ -133,6 +180,7 @@ void RefreshTrafficMonitor() {
         m.view.update(TheFrameLog().ring());
         RefreshFrameTable(m.panel, DIAG_FRAMES);
     }
+    countNewAnswers();
     showHistogram();
     showSuggestedTimeout();
 }
@@ -146,6 +194,15 @@ FileWriteResult ExportTrafficCsv(const char* path) {
     }
     return WriteUserFile(QString::fromUtf8(path),
                          QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void FollowLanguageInTrafficMonitor() {
+    const int panel = monitor().panel;
+    int visible = 0;
+    if (panel <= 0 || GetPanelAttribute(panel, ATTR_VISIBLE, &visible) != 0) return; // discarded
+    LocalizeInCurrentLanguage(panel); // the histogram's tool row follows its label
+    showTexts();
+    RefreshFrameTable(panel, DIAG_FRAMES);
 }
 
 void CloseTrafficMonitor() {

@@ -14,6 +14,8 @@ void RefreshTrafficMonitor();
 // Writes the frames the monitor shows (filter applied) to a CSV file through the user-file
 // writer. Returns what the writer did.
 FileWriteResult ExportTrafficCsv(const char* path);
+// Puts the window, if loaded, into the language in force (called after a language choice).
+void FollowLanguageInTrafficMonitor();
 // Discards the window (tests, shutdown).
 void CloseTrafficMonitor();
 

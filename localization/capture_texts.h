@@ -56,6 +56,25 @@ inline constexpr MessageText kWriteFailed{"Die Datei konnte nicht geschrieben we
                                           "The file could not be written:\n%1"};
 inline constexpr MessageText kReadFailed{"Die Datei konnte nicht gelesen werden:\n%1",
                                          "The file could not be read:\n%1"};
+// Why a capture file is refused (the reader's own words in English, %1 a line number).
+struct CaptureProblemWords {
+    const char* reader; // as the capture reader words it
+    MessageText text;
+};
+inline constexpr CaptureProblemWords kCaptureProblems[] = {
+    {"not a capture file", {"keine Aufnahmedatei", "not a capture file"}},
+    {"unknown capture file version",
+     {"unbekannte Version der Aufnahmedatei", "unknown capture file version"}},
+    {"unknown capture kind", {"unbekannte Art der Aufnahme", "unknown capture kind"}},
+    {"bad sample spacing", {"ungültiger Abstand der Abtastwerte", "bad sample spacing"}},
+    {"bad channel list", {"ungültige Kanalliste", "bad channel list"}},
+    {"bad sample count", {"ungültige Zahl der Abtastwerte", "bad sample count"}},
+    {"too many parameters", {"zu viele Parameter", "too many parameters"}},
+    {"line 1 is no JSON header", {"Zeile 1 ist kein JSON-Kopf", "line 1 is no JSON header"}},
+    {"the file ends before its samples",
+     {"die Datei endet vor ihren Abtastwerten", "the file ends before its samples"}},
+    {"sample line %1 is damaged", {"Abtastzeile %1 ist beschädigt", "sample line %1 is damaged"}},
+};
 inline constexpr MessageText kDamagedCapture{"Die Aufnahmedatei ist unbrauchbar (%1):\n%2",
                                              "The capture file cannot be used (%1):\n%2"};
 inline constexpr MessageText kReportWritten{"Bericht geschrieben:\n%1\n%2",

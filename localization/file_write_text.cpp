@@ -1,6 +1,7 @@
 #include "localization/file_write_text.h"
 
 #include "localization/message_texts.h"
+#include "state/link_flags.h"
 
 namespace {
 
@@ -17,12 +18,18 @@ const MessageText& stepText(FileWriteStep step) {
     }
 }
 
+// The system words its reasons in English ("No space left on device"): they go with the
+// English message only; the German one says the step in German and nothing more.
+bool systemWordsFit(const FileWriteResult& result) {
+    return !result.detail.isEmpty() && LangEnglish == 1;
+}
+
 } // namespace
 
 std::string FileWriteProblem(const FileWriteResult& result) {
     if (result.ok()) return {};
     std::string text = result.path.toStdString() + "\n" + Tr(stepText(result.step));
-    if (!result.detail.isEmpty()) text += ": " + result.detail.toStdString();
+    if (systemWordsFit(result)) text += ": " + result.detail.toStdString();
     return text;
 }
 
@@ -30,6 +37,6 @@ QString WrittenOrWhy(const FileWriteResult& result) {
     if (result.ok()) return {};
     QString text =
         result.path + QStringLiteral(": ") + QString::fromUtf8(Tr(stepText(result.step)));
-    if (!result.detail.isEmpty()) text += QStringLiteral(": ") + result.detail;
+    if (systemWordsFit(result)) text += QStringLiteral(": ") + result.detail;
     return text;
 }

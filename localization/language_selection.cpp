@@ -9,9 +9,16 @@
 #include "state/link_flags.h"
 #include "state/window_handles.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
+
+std::vector<void (*)()>& followers() {
+    static std::vector<void (*)()> list;
+    return list;
+}
 
 void markMenuItem(int item, bool chosen) {
     SetMenuBarAttribute(MenuBarHandle, item, ATTR_CHECKED, chosen ? 1 : 0);
@@ -28,6 +35,8 @@ void chooseLanguage(bool english) {
     markMenuItem(english ? MENU_ENGLISH : MENU_GERMAN, true);
     LangEnglish = english ? 1 : 0;
     SetToolkitLanguage(LangEnglish);
+    for (void (*follower)() : std::vector(followers())) // a follower may add another
+        follower();
 }
 
 } // namespace
@@ -48,4 +57,9 @@ void LocalizeInCurrentLanguage(int panel) {
     const std::string path =
         ResolveResourcePath(LangEnglish == 1 ? kEnglishLangFile : kGermanLangFile);
     LocalizePanel(panel, path.c_str());
+}
+
+void AddLanguageFollower(void (*follower)()) {
+    if (follower && std::ranges::find(followers(), follower) == followers().end())
+        followers().push_back(follower);
 }

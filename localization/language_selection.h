@@ -15,3 +15,7 @@ void SetLanguageDE(int menuBar, int menuItem, void* callbackData, int panel);
 void ApplyStartupLanguage();
 // Localizes a window loaded later (the download progress window) in the language in force.
 void LocalizeInCurrentLanguage(int panel);
+// Adds a function called after every choice of a language, once the choice is complete
+// (LangEnglish set): windows opened beside the main window and texts set by the code follow
+// the language with it. Adding the same function again changes nothing.
+void AddLanguageFollower(void (*follower)());

@@ -120,6 +120,39 @@ inline constexpr MessageText kStepPlotName{"Current Step Test", "Current Step Te
 inline constexpr MessageText kStepAxisName{"Current(mA)", "Current(mA)"};
 
 // Parameter safety: backups before changes, restore, compare, export.
+// A register that no field shows, named by its role in the drive's register map: %1 its number
+// ("Register 13", a pair "Register 66/67").
+inline constexpr MessageText kRegisterNumbered{"Register %1", "Register %1"};
+struct RegisterRole {
+    int reg;
+    MessageText name;
+};
+inline constexpr RegisterRole kRegisterRoles[] = {
+    {23, {"Impulszähler löschen (Befehl)", "Clear the pulse counter (command)"}},
+    {50, {"Stromsprungtest starten (Befehl)", "Start the step test (command)"}},
+    {76, {"Bewegungsbefehl", "Motion command"}},
+    {79, {"Bewegungsschalter", "Motion switch"}},
+    {80, {"Aufzeichnung: Kanal A", "Recording: channel A"}},
+    {81, {"Aufzeichnung: Kanal B", "Recording: channel B"}},
+    {82, {"Aufzeichnung: Abtastzeit", "Recording: sample time"}},
+    {83, {"Aufzeichnung starten (Befehl)", "Start a recording (command)"}},
+};
+// The compare window: the file dialog of a side, and a side that holds a backup (%1 its time).
+inline constexpr MessageText kCompareLoadDialog{"Parametersatz laden", "Load a parameter set"};
+inline constexpr MessageText kCompareBackupName{"Sicherung vom %1", "Backup of %1"};
+// The backups window chosen for a side of the comparison.
+inline constexpr MessageText kChooseBackupForCompare{
+    "Sicherung wählen und „Für den Vergleich übernehmen“ drücken.",
+    "Choose a backup and press “Use for the comparison”."};
+// A backup's folder that cannot be made: %1 the folder.
+inline constexpr MessageText kBackupFolderCannotBeMade{"%1: Der Ordner kann nicht angelegt werden.",
+                                                       "%1: the folder cannot be made"};
+// A parameter file that cannot be read: %1 the file, %2 the system's reason (English only).
+inline constexpr MessageText kParameterFileCannotOpen{"%1: Die Datei lässt sich nicht öffnen.",
+                                                      "%1: %2"};
+// %1 the file, %2 its size, %3 the size of a parameter file.
+inline constexpr MessageText kParameterFileWrongSize{"%1: %2 Bytes, eine Parameterdatei hat %3",
+                                                     "%1: %2 bytes, a parameter file has %3"};
 inline constexpr MessageText kBackupTitle{"Sicherung", "Backup"};
 inline constexpr MessageText kBackupFailed{
     "Die Sicherung der Parameter konnte nicht angelegt werden. Die Änderung wird nicht "
@@ -228,7 +261,11 @@ inline constexpr MessageText kBackupIncomplete{
 // Link diagnostics: the traffic monitor, the link statistics, finding the drive, the link that
 // heals itself after a replug, the trace file.
 namespace diag {
-inline constexpr MessageText kColumnTime{"Zeit (ms)", "Time (ms)"};
+inline constexpr MessageText kColumnClock{"Uhrzeit", "Time of day"};
+inline constexpr MessageText kColumnTime{"Seit Verbindung (ms)", "Since link (ms)"};
+inline constexpr MessageText kColumnRoundTrip{"Antwortzeit (ms)", "Round trip (ms)"};
+inline constexpr MessageText kColumnPort{"Schnittstelle", "Port"};
+inline constexpr MessageText kColumnBaud{"Bit/s", "Bit/s"};
 inline constexpr MessageText kColumnDirection{"Richtung", "Direction"};
 inline constexpr MessageText kColumnBytes{"Bytes", "Bytes"};
 inline constexpr MessageText kColumnMeaning{"Bedeutung", "Meaning"};
@@ -296,6 +333,11 @@ inline constexpr MessageText kFileErrorTitle{"Fehler", "Error"};
 inline constexpr MessageText kCannotWrite{"Die Datei kann nicht geschrieben werden:",
                                           "The file cannot be written:"};
 inline constexpr MessageText kTraceStarted{"Mitschnitt läuft: %1", "Trace running: %1"};
+// The status bar while a trace runs: %1 the file's name.
+inline constexpr MessageText kTraceField{"Mitschnitt: %1", "Trace: %1"};
+// %1 the file the trace was written to.
+inline constexpr MessageText kTraceStopped{"Mitschnitt beendet: %1", "Trace stopped: %1"};
+inline constexpr MessageText kNoTrace{"Es läuft kein Mitschnitt.", "No trace is running."};
 inline constexpr MessageText kNoticeTitle{"Verbindung", "Connection"};
 inline constexpr MessageText kConnectionLost{"Verbindung unterbrochen – Antrieb wird gesucht",
                                              "Connection lost – looking for the drive"};

@@ -1,6 +1,7 @@
 #include "safety/backup_store.h"
 
 #include "localization/file_write_text.h"
+#include "localization/message_texts.h"
 #include "platform/files/user_file_writer.h"
 #include "safety/parameter_set_file.h"
 
@@ -157,7 +158,7 @@ QString WriteBackup(const QString& folder, const FileRegisters& set, const Backu
                     QString* parameterFile) {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        return QStringLiteral("%1: the folder cannot be made").arg(folder);
+        return QString::fromUtf8(Tr(texts::kBackupFolderCannotBeMade)).arg(folder);
     const QString base = freeBaseName(dir, info.time);
     const QString data = dir.filePath(base + ".qxcfg");
     if (QString why = WriteParameterSetFile(data, set); !why.isEmpty()) return why;

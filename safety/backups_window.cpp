@@ -2,6 +2,7 @@
 
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "localization/number_text.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/parameter_download.h"
@@ -15,6 +16,7 @@
 #include "state/register_image.h"
 #include "state/safety_ids.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,6 +26,8 @@ namespace {
 
 int backupsPanel = 0;
 std::vector<BackupEntry> shown;
+// The side of the comparison waiting for a backup: -1 none, 1 left, 0 right.
+int pickingFor = -1;
 
 std::string ctrlText(int ctrl) {
     std::string text;
@@ -51,10 +55,9 @@ std::string changeText(const BackupInfo& info) {
 // A backup without its sidecar shows what is known and says that it is incomplete.
 std::vector<std::string> row(const BackupEntry& e) {
     const bool versionKnown = e.complete || e.info.version > 0.0;
-    return {e.info.time.toStdString(),
+    return {BackupLocalTime(e.info.time),
             e.info.deviceCode > 0 ? std::to_string(e.info.deviceCode) : std::string("?"),
-            versionKnown ? QString::number(e.info.version, 'f', 1).toStdString() : "?",
-            e.info.port.toStdString(),
+            versionKnown ? NumberText(e.info.version, 1) : "?", e.info.port.toStdString(),
             e.complete ? changeText(e.info) : std::string(Tr(texts::kBackupIncomplete))};
 }
 
@@ -103,29 +106,75 @@ void restore() {
     fill(); // the backup taken before the restore shows at the top
 }
 
+// The chosen backup goes to the side of the comparison that asked for one.
+void pickForCompare() {
+    if (pickingFor < 0) return;
+    FileRegisters set{};
+    const BackupEntry* entry = selected(set);
+    if (!entry) return;
+    const bool left = pickingFor == 1;
+    pickingFor = -1;
+    SetCtrlAttribute(backupsPanel, BACKUPS_PICK, ATTR_DIMMED, 1);
+    HidePanel(backupsPanel);
+    SetCompareSideFromBackup(left, set, entry->parameterFile, entry->info.time);
+}
+
+void showTexts() {
+    SetTableColumns(backupsPanel, BACKUPS_LIST,
+                    {ctrlText(BACKUPS_COL_TIME), ctrlText(BACKUPS_COL_DEVICE),
+                     ctrlText(BACKUPS_COL_VERSION), ctrlText(BACKUPS_COL_PORT),
+                     ctrlText(BACKUPS_COL_CHANGE)});
+}
+
 void compareWithDrive() {
     FileRegisters backup{};
     const BackupEntry* entry = selected(backup);
     if (!entry) return;
     FileRegisters drive{};
     if (!ReadDriveParameters(drive)) return;
-    OpenCompareWindow(drive, {}, backup, entry->parameterFile.toStdString());
+    OpenCompareWindow(drive, {}, backup, entry->parameterFile.toStdString(), entry->info.time);
 }
 
 } // namespace
+
+std::string BackupLocalTime(const QString& isoUtc) {
+    QDateTime time = QDateTime::fromString(isoUtc, Qt::ISODateWithMs);
+    if (!time.isValid()) return isoUtc.toStdString(); // shown as stored
+    const QString format = LangEnglish == 1 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                            : QStringLiteral("dd.MM.yyyy HH:mm:ss");
+    return time.toLocalTime().toString(format).toStdString();
+}
 
 void ShowBackupsWindow(int, int, void*, int) {
     if (backupsPanel <= 0) {
         backupsPanel = LoadPanel(0, kLayoutFile, BACKUPS);
         if (backupsPanel <= 0) return;
         LocalizeInCurrentLanguage(backupsPanel);
-        SetTableColumns(backupsPanel, BACKUPS_LIST,
-                        {ctrlText(BACKUPS_COL_TIME), ctrlText(BACKUPS_COL_DEVICE),
-                         ctrlText(BACKUPS_COL_VERSION), ctrlText(BACKUPS_COL_PORT),
-                         ctrlText(BACKUPS_COL_CHANGE)});
+        AddLanguageFollower(FollowLanguageInBackupsWindow);
+        showTexts();
     }
+    pickingFor = -1;
+    SetCtrlAttribute(backupsPanel, BACKUPS_PICK, ATTR_DIMMED, 1);
     fill();
     DisplayPanel(backupsPanel);
+}
+
+void ChooseBackupForCompare(bool left) {
+    ShowBackupsWindow(0, 0, nullptr, 0);
+    if (backupsPanel <= 0) return;
+    pickingFor = left ? 1 : 0;
+    SetCtrlAttribute(backupsPanel, BACKUPS_PICK, ATTR_DIMMED, 0);
+    SetPanelStatusText(backupsPanel, Tr(texts::kChooseBackupForCompare), 0);
+}
+
+void FollowLanguageInBackupsWindow() {
+    if (backupsPanel <= 0) return;
+    LocalizeInCurrentLanguage(backupsPanel);
+    showTexts();
+    int row = -1;
+    GetSelectedTableRow(backupsPanel, BACKUPS_LIST, &row);
+    fill();
+    if (row >= 0) SelectTableRow(backupsPanel, BACKUPS_LIST, row);
 }
 
 int BackupsWindowPanel() {
@@ -135,12 +184,12 @@ int BackupsWindowPanel() {
 void ForgetBackupsWindow() {
     backupsPanel = 0;
     shown.clear();
+    pickingFor = -1;
 }
 
 void CloseBackupsWindow() {
     if (backupsPanel > 0) DiscardPanel(backupsPanel);
-    backupsPanel = 0;
-    shown.clear();
+    ForgetBackupsWindow();
 }
 
 int BackupsWindowCB(int panel, int control, int event, void*, int, int) {
@@ -154,6 +203,9 @@ int BackupsWindowCB(int panel, int control, int event, void*, int, int) {
         break;
     case BACKUPS_REFRESH:
         fill();
+        break;
+    case BACKUPS_PICK:
+        pickForCompare();
         break;
     case BACKUPS_CLOSE:
         HidePanel(panel);

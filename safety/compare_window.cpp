@@ -4,12 +4,14 @@
 #include "channel/window_channel.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "localization/number_text.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "params/parameter_download.h"
 #include "platform/ui/table_control.h"
 #include "platform/ui/ui_runtime.h"
 #include "safety/backup_store.h"
+#include "safety/backups_window.h"
 #include "safety/parameter_compare.h"
 #include "safety/parameter_csv.h"
 #include "safety/parameter_set_file.h"
@@ -27,10 +29,14 @@
 
 namespace {
 
+enum class SideKind { Drive, File, Backup };
+
 struct Side {
     bool loaded = false;
     FileRegisters set{};
-    std::string name;
+    SideKind kind = SideKind::File;
+    std::string path;   // a file or a backup's parameter file
+    QString backupTime; // a backup: its time (ISO 8601, UTC)
 };
 
 int comparePanel = 0;
@@ -40,6 +46,27 @@ std::string ctrlText(int ctrl) {
     std::string text;
     GetCtrlVal(comparePanel, ctrl, &text);
     return text;
+}
+
+// The side's name as the window shows it, in the language in force.
+std::string shownName(const Side& side) {
+    if (!side.loaded) return {};
+    switch (side.kind) {
+    case SideKind::Drive:
+        return ctrlText(COMPARE_DRIVE);
+    case SideKind::Backup:
+        return QString::fromUtf8(Tr(texts::kCompareBackupName))
+            .arg(QString::fromStdString(BackupLocalTime(side.backupTime)))
+            .toStdString();
+    case SideKind::File:
+        break;
+    }
+    return side.path;
+}
+
+// The side's name in a backup's record of the change: the drive, or the file.
+std::string recordedName(const Side& side) {
+    return side.kind == SideKind::Drive ? ctrlText(COMPARE_DRIVE) : side.path;
 }
 
 void showMessage(const MessageText& text, const std::string& detail = {}) {
@@ -58,8 +85,8 @@ std::optional<QString> choosePath(const std::string& directory, const char* spec
 
 void refresh() {
     if (comparePanel <= 0) return;
-    SetCtrlVal(comparePanel, COMPARE_LEFT_NAME, leftSide.name.c_str());
-    SetCtrlVal(comparePanel, COMPARE_RIGHT_NAME, rightSide.name.c_str());
+    SetCtrlVal(comparePanel, COMPARE_LEFT_NAME, shownName(leftSide).c_str());
+    SetCtrlVal(comparePanel, COMPARE_RIGHT_NAME, shownName(rightSide).c_str());
     int only = 0;
     GetCtrlVal(comparePanel, COMPARE_DIFF_ONLY, &only);
     std::vector<std::vector<std::string>> rows;
@@ -69,11 +96,18 @@ void refresh() {
          CompareParameterSets(leftSide.loaded ? leftSide.set : empty,
                               rightSide.loaded ? rightSide.set : empty, only == 1)) {
         const bool differs = c.differs && leftSide.loaded && rightSide.loaded;
-        rows.push_back({RowRegisterName(*c.row), RowLabel(*c.row), leftSide.loaded ? c.left : "",
-                        rightSide.loaded ? c.right : ""});
+        rows.push_back({RowRegisterName(*c.row), RowLabel(*c.row),
+                        leftSide.loaded ? LocalDecimals(c.left) : "",
+                        rightSide.loaded ? LocalDecimals(c.right) : ""});
         marks.push_back(differs);
     }
     SetTableRows(comparePanel, COMPARE_TABLE, rows, marks);
+}
+
+void showColumns() {
+    SetTableColumns(comparePanel, COMPARE_TABLE,
+                    {ctrlText(COMPARE_COL_REGISTER), ctrlText(COMPARE_COL_LABEL),
+                     ctrlText(COMPARE_COL_LEFT), ctrlText(COMPARE_COL_RIGHT)});
 }
 
 void loadWindow() {
@@ -81,30 +115,32 @@ void loadWindow() {
     comparePanel = LoadPanel(0, kLayoutFile, COMPARE);
     if (comparePanel <= 0) return;
     LocalizeInCurrentLanguage(comparePanel);
-    SetTableColumns(comparePanel, COMPARE_TABLE,
-                    {ctrlText(COMPARE_COL_REGISTER), ctrlText(COMPARE_COL_LABEL),
-                     ctrlText(COMPARE_COL_LEFT), ctrlText(COMPARE_COL_RIGHT)});
+    AddLanguageFollower(FollowLanguageInCompareWindow);
+    showColumns();
 }
 
 // Loads the source chosen for a side; a cancelled or failed choice leaves the side as it was.
+// A backup is chosen in the backups window, which hands it back to SetCompareSideFromBackup.
 void loadSource(Side& side, int source) {
     if (source == kSourceDrive) {
         FileRegisters set{};
         if (!ReadDriveParameters(set)) return;
-        side = {true, set, ctrlText(COMPARE_DRIVE)};
+        side = {true, set, SideKind::Drive, {}, {}};
         return;
     }
-    const std::string folder =
-        source == kSourceBackup ? BackupRoot().toStdString() : QDir::homePath().toStdString();
-    const std::optional<QString> path =
-        choosePath(folder, "*.qxcfg", Tr(texts::kLoadFileDialog), VAL_LOAD_BUTTON);
+    if (source == kSourceBackup) {
+        ChooseBackupForCompare(&side == &leftSide);
+        return;
+    }
+    const std::optional<QString> path = choosePath(QDir::homePath().toStdString(), "*.qxcfg",
+                                                   Tr(texts::kCompareLoadDialog), VAL_LOAD_BUTTON);
     if (!path) return;
     FileRegisters set{};
     if (const QString why = ReadParameterSetFile(*path, set); !why.isEmpty()) {
         showMessage(texts::kFileCannotRead, why.toStdString());
         return;
     }
-    side = {true, set, path->toStdString()};
+    side = {true, set, SideKind::File, path->toStdString(), {}};
 }
 
 // The differing registers a download writes: command registers are shown, never sent.
@@ -144,8 +180,10 @@ void downloadDifferences() {
     if (regs.empty()) return showMessage(texts::kNoDifferences);
     if (DriverLinked != 1) return showMessage(texts::kNoDriveLinked);
     if (!downloadConfirmed(regs.size())) return;
-    if (!ChangeMayGoAhead({ChangeKind::Download, -1, rightSide.name, leftSide.name})) return;
-    const bool leftIsDrive = leftSide.name == ctrlText(COMPARE_DRIVE);
+    if (!ChangeMayGoAhead(
+            {ChangeKind::Download, -1, recordedName(rightSide), recordedName(leftSide)}))
+        return;
+    const bool leftIsDrive = leftSide.kind == SideKind::Drive;
     const RegisterDownload outcome =
         DownloadParameterRegisters(rightSide.set, regs, OperationKind::CompareDownload);
     if (leftIsDrive && DriverLinked == 1)
@@ -191,13 +229,32 @@ bool ReadDriveParameters(FileRegisters& set) {
 }
 
 void OpenCompareWindow(const FileRegisters& left, const std::string& leftName,
-                       const FileRegisters& right, const std::string& rightName) {
+                       const FileRegisters& right, const std::string& rightName,
+                       const QString& rightBackupTime) {
     loadWindow();
     if (comparePanel <= 0) return;
-    leftSide = {true, left, leftName.empty() ? ctrlText(COMPARE_DRIVE) : leftName};
-    rightSide = {true, right, rightName};
+    leftSide = leftName.empty() ? Side{true, left, SideKind::Drive, {}, {}}
+                                : Side{true, left, SideKind::File, leftName, {}};
+    rightSide = {true, right, rightBackupTime.isEmpty() ? SideKind::File : SideKind::Backup,
+                 rightName, rightBackupTime};
     refresh();
     DisplayPanel(comparePanel);
+}
+
+void SetCompareSideFromBackup(bool left, const FileRegisters& set, const QString& file,
+                              const QString& time) {
+    loadWindow();
+    if (comparePanel <= 0) return;
+    (left ? leftSide : rightSide) = {true, set, SideKind::Backup, file.toStdString(), time};
+    refresh();
+    DisplayPanel(comparePanel);
+}
+
+void FollowLanguageInCompareWindow() {
+    if (comparePanel <= 0) return;
+    LocalizeInCurrentLanguage(comparePanel);
+    showColumns();
+    refresh();
 }
 
 void ShowCompareWindow(int, int, void*, int) {

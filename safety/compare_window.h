@@ -5,13 +5,22 @@
 
 #include "params/parameter_file_format.h"
 
+#include <QString>
+
 #include <string>
 
 // Menu callback: shows the window, the drive on the left when one is linked.
 void ShowCompareWindow(int menuBar, int menuItem, void* callbackData, int panel);
-// Shows the window with these two sets; an empty leftName names the left side the drive.
+// Shows the window with these two sets; an empty leftName names the left side the drive. With
+// rightBackupTime (ISO 8601, UTC) the right side is the backup in file rightName.
 void OpenCompareWindow(const FileRegisters& left, const std::string& leftName,
-                       const FileRegisters& right, const std::string& rightName);
+                       const FileRegisters& right, const std::string& rightName,
+                       const QString& rightBackupTime = {});
+// Puts a backup (its registers, parameter file and time) on one side and shows the window.
+void SetCompareSideFromBackup(bool left, const FileRegisters& set, const QString& file,
+                              const QString& time);
+// Puts the window, if loaded, into the language in force (called after a language choice).
+void FollowLanguageInCompareWindow();
 // Reads the drive's registers 0..89 now (bus rule, failures reported). Returns whether it did.
 bool ReadDriveParameters(FileRegisters& set);
 // Whether each side holds a set, and the sets.

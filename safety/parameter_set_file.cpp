@@ -1,18 +1,23 @@
 #include "safety/parameter_set_file.h"
 
 #include "localization/file_write_text.h"
+#include "localization/message_texts.h"
 #include "platform/files/user_file_writer.h"
 
 #include <QFile>
 
 QString ReadParameterSetFile(const QString& path, FileRegisters& set) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The system's reason is English: only the English text carries it.
+        const QString text = QString::fromUtf8(Tr(texts::kParameterFileCannotOpen));
+        return text.contains(QLatin1String("%2")) ? text.arg(path, file.errorString())
+                                                  : text.arg(path);
+    }
     // One byte more than a parameter file: a longer file shows as too long.
     const QByteArray bytes = file.read(kParameterFileSize + 1);
     if (bytes.size() != kParameterFileSize)
-        return QStringLiteral("%1: %2 bytes, a parameter file has %3")
+        return QString::fromUtf8(Tr(texts::kParameterFileWrongSize))
             .arg(path)
             .arg(file.size())
             .arg(kParameterFileSize);

@@ -69,7 +69,7 @@ void openMonitor() {
     for (QAction* action : main->findChildren<QAction*>())
         if (action->text().startsWith(QStringLiteral("Datenverkehr"))) action->trigger();
     QTimer::singleShot(300, [] {
-        if (QWidget* monitor = monitorWindow()) monitor->resize(1100, 680);
+        if (QWidget* monitor = monitorWindow()) monitor->resize(1260, 700);
     });
     QTimer::singleShot(2500, grabAndQuit);
 }

@@ -29,3 +29,4 @@ inline constexpr int MENUBAR_DIAGNOSE = 100;
 inline constexpr int MENUBAR_DIAGNOSE_MONITOR = 101;
 inline constexpr int MENUBAR_DIAGNOSE_FIND_DRIVE = 102;
 inline constexpr int MENUBAR_DIAGNOSE_TRACE = 103;
+inline constexpr int MENUBAR_DIAGNOSE_STOP_TRACE = 104;

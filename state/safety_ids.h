@@ -21,6 +21,7 @@ inline constexpr int BACKUPS_CHANGE_DOWNLOAD = 161;
 inline constexpr int BACKUPS_CHANGE_RESTORE = 162;
 inline constexpr int BACKUPS_CHANGE_RESET = 163;
 inline constexpr int BACKUPS_CHANGE_MANUAL = 164;
+inline constexpr int BACKUPS_PICK = 165;
 
 // Compare window.
 inline constexpr int COMPARE_LEFT = 170;

@@ -12,6 +12,9 @@
 struct FrameRecord {
     uint64_t sequence = 0; // counts every frame since the log was made
     int64_t timeUs = 0;    // since the link was made
+    int64_t clockMs = 0;   // the wall clock: milliseconds since 1970 (UTC)
+    int port = 0;          // the port number the frame went through, 0 unknown
+    int baud = 0;          // its baud rate
     FrameDirection direction = FrameDirection::Sent;
     OperationTag operation;
     int portError = 0;                             // received: a ComError of the read, else 0

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 class FrameModel : public QAbstractTableModel {
@@ -103,16 +105,18 @@ int AttachFrameTable(int panel, int groupCtrl, FrameTableSource source) {
     return UIE_NO_ERROR;
 }
 
-int SetFrameTableHeaders(int panel, int groupCtrl, const std::vector<std::string>& headers) {
+int SetFrameTableHeaders(int panel, int groupCtrl, const std::vector<std::string>& headers,
+                         const std::vector<int>& widths) {
     QTableView* view = tableIn(panel, groupCtrl);
     if (!view) return UIE_BAD_CONTROL;
     modelOf(view)->setHeaders(headers);
-    // Room for a time, a direction, a status poll's answer in hex and a meaning; the last
-    // column takes what is left.
     const int digit = view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[] = {12 * digit, 11 * digit, 50 * digit, 42 * digit};
-    for (int column = 0; column < static_cast<int>(headers.size()) - 1 && column < 4; ++column)
-        view->setColumnWidth(column, widths[column]);
+    const QFontMetrics header = view->horizontalHeader()->fontMetrics();
+    for (size_t column = 0; column + 1 < headers.size() && column < widths.size(); ++column) {
+        // Wide enough for its contents and its header.
+        const int title = header.horizontalAdvance(QString::fromStdString(headers[column])) + 16;
+        view->setColumnWidth(static_cast<int>(column), std::max(widths[column] * digit, title));
+    }
     return UIE_NO_ERROR;
 }
 

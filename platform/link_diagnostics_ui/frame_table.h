@@ -20,7 +20,9 @@ struct FrameTableSource {
 // Puts the table into group control `groupCtrl` of `panel`, with these column headers.
 // Returns 0, or a UiError.
 int AttachFrameTable(int panel, int groupCtrl, FrameTableSource source);
-int SetFrameTableHeaders(int panel, int groupCtrl, const std::vector<std::string>& headers);
+// widths: of the columns but the last, in digits of the table's font (the last takes the rest).
+int SetFrameTableHeaders(int panel, int groupCtrl, const std::vector<std::string>& headers,
+                         const std::vector<int>& widths = {});
 // The rows changed (more of them, or others): the view follows the newest row when the user
 // has it in sight. Returns 0, or a UiError.
 int RefreshFrameTable(int panel, int groupCtrl);

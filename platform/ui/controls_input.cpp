@@ -5,10 +5,14 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
@@ -48,14 +52,47 @@ private:
 };
 
 // A combo box that lets its owner refill the list just before it opens.
+// With fitListToItems the open list is as wide as its longest item (up to the screen) and the
+// tooltip shows the chosen item whole, under the control's own tooltip.
 class DropDownCombo : public WheelGuarded<QComboBox> {
 public:
     std::function<void()> beforePopup;
     bool fitListToItems = false;
     void showPopup() override {
         if (beforePopup) beforePopup();
-        if (fitListToItems) view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
         QComboBox::showPopup();
+        if (fitListToItems) widenList();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (fitListToItems && e->type() == QEvent::ToolTip && currentIndex() >= 0) {
+            QString text = currentText();
+            if (!toolTip().isEmpty()) text = toolTip() + QLatin1Char('\n') + text;
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text, this);
+            return true;
+        }
+        return WheelGuarded<QComboBox>::event(e);
+    }
+
+private:
+    // The open list as wide as its longest item, kept on the screen.
+    void widenList() {
+        QWidget* popup = view()->window();
+        int widest = view()->sizeHintForColumn(0) +
+                     view()->verticalScrollBar()->sizeHint().width() +
+                     2 * popup->frameGeometry().width() - 2 * popup->width() + 24;
+        QRect area = popup->geometry();
+        if (const QScreen* screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            widest = std::min(widest, available.width());
+            area.setWidth(std::max(area.width(), widest));
+            if (area.right() > available.right()) area.moveRight(available.right());
+            if (area.left() < available.left()) area.moveLeft(available.left());
+        } else {
+            area.setWidth(std::max(area.width(), widest));
+        }
+        popup->setGeometry(area);
     }
 };
 
@@ -236,7 +273,9 @@ void RingControl::clear() {
 int RingControl::insertItem(int index, const QString& label, int value) {
     if (index < -1 || index > m_combo->count()) return UIE_BAD_INDEX;
     const QSignalBlocker blocker(m_combo);
-    m_combo->insertItem(index < 0 ? m_combo->count() : index, label, value);
+    const int at = index < 0 ? m_combo->count() : index;
+    m_combo->insertItem(at, label, value);
+    m_combo->setItemData(at, label, Qt::ToolTipRole); // a long item is read whole in the list
     return UIE_NO_ERROR;
 }
 

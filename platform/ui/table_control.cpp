@@ -6,14 +6,60 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr auto kTableName = "table";
+
+// Columns as wide as their contents while the table has room; when it has not, the widest give
+// way (their cells elided, whole in the tooltip) so that every column stays in sight.
+void fitColumns(QTableWidget* table) {
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    table->resizeColumnsToContents();
+    const int columns = table->columnCount();
+    const int room = table->viewport()->width();
+    std::vector<int> wanted(static_cast<size_t>(std::max(columns, 0)));
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        wanted[static_cast<size_t>(c)] = table->columnWidth(c);
+        total += table->columnWidth(c);
+    }
+    // Lower a common cap until the columns fit; none below its header's width.
+    for (int cap = room, step = 0; room > 0 && total > room && step < 64; ++step) {
+        cap = cap * 9 / 10;
+        total = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int least = header->sectionSizeHint(c);
+            const int width = std::max(std::min(wanted[static_cast<size_t>(c)], cap), least);
+            table->setColumnWidth(c, width);
+            total += width;
+        }
+    }
+    header->setStretchLastSection(true);
+}
+
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTableWidget* table) : QObject(table), m_table(table) {
+        table->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_table->viewport() && event->type() == QEvent::Resize) fitColumns(m_table);
+        return false;
+    }
+
+private:
+    QTableWidget* m_table;
+};
 
 // The group control's table, made when asked to; nullptr when ctrl is no group.
 QTableWidget* tableOf(int panel, int ctrl, bool make, int* error) {
@@ -34,6 +80,8 @@ QTableWidget* tableOf(int panel, int ctrl, bool make, int* error) {
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->verticalHeader()->setVisible(false);
         table->setAccessibleName(group->widget()->accessibleName());
+        table->setTextElideMode(Qt::ElideRight);
+        new ColumnFitter(table);
         group->grid()->addWidget(table, 0, 0);
     }
     if (!table) *error = UIE_BAD_CONTROL;
@@ -42,6 +90,7 @@ QTableWidget* tableOf(int panel, int ctrl, bool make, int* error) {
 
 QTableWidgetItem* cell(const std::string& text, bool marked) {
     auto* item = new QTableWidgetItem(QString::fromStdString(text));
+    item->setToolTip(item->text()); // whole when the column is narrower
     if (marked) {
         QFont font = item->font();
         font.setBold(true);
@@ -62,6 +111,8 @@ int SetTableColumns(int panel, int ctrl, const std::vector<std::string>& headers
     QStringList labels;
     for (const std::string& h : headers)
         labels << QString::fromStdString(h);
+    // The group's label may have changed with the language since the table was made.
+    if (QWidget* group = table->parentWidget()) table->setAccessibleName(group->accessibleName());
     table->setColumnCount(static_cast<int>(labels.size()));
     table->setHorizontalHeaderLabels(labels);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -82,8 +133,7 @@ int SetTableRows(int panel, int ctrl, const std::vector<std::vector<std::string>
             table->setItem(static_cast<int>(r), c, cell(text, mark));
         }
     }
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(table);
     return UIE_NO_ERROR;
 }
 

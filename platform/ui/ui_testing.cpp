@@ -54,6 +54,8 @@ GraphAxesInfo GetGraphAxesInfo(int panel, int ctrl) {
     info.leftLabelsVisible = graph->tickLabelsShown(GraphAxis::LeftY);
     info.rightLabelsVisible = graph->tickLabelsShown(GraphAxis::RightY);
     info.xGain = graph->xGain();
+    info.plotAreaColor =
+        static_cast<int>(graph->axisRect()->backgroundBrush().color().rgb() & 0xFFFFFF);
     return info;
 }
 

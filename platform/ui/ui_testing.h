@@ -21,6 +21,7 @@ struct GraphAxesInfo {
     std::string xName, leftYName, rightYName;
     bool leftLabelsVisible = true, rightLabelsVisible = true;
     double xGain = 1.0;
+    int plotAreaColor = 0; // 0xRRGGBB behind the plots
 };
 GraphAxesInfo GetGraphAxesInfo(int panel, int ctrl);
 // Reading back and operating what the program only sets or only reads.

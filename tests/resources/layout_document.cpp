@@ -119,6 +119,6 @@ const std::set<std::string>& MenuCallbackNames() {
         "ShowBackupsWindow",      "ShowCompareWindow", "ExportParametersCsv",
         "ToggleAutomaticBackups", "SaveCapture_CB",    "LoadCapture_CB",
         "ClearOverlays_CB",       "CreateReport_CB",   "OpenTrafficMonitor",
-        "OpenDriveFinder",        "StartTraceFile"};
+        "OpenDriveFinder",        "StartTraceFile",    "StopTraceFile"};
     return names;
 }

@@ -30,8 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -308,7 +313,11 @@ TEST_F(SafetyTest, CompareMarksTheDifferencesAndDownloadsOnlyThem) {
     const auto r13 =
         std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == "R13"; });
     ASSERT_NE(r13, rows.end());
-    EXPECT_EQ((*r13)[1], "R13") << "a register no field shows is named by its number";
+    EXPECT_EQ((*r13)[1], "Register 13") << "a register no field shows is named in words";
+    const auto r76 =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == "R76"; });
+    ASSERT_NE(r76, rows.end());
+    EXPECT_EQ((*r76)[1], "Bewegungsbefehl") << "named by what the register map says of it";
 
     SetCtrlVal(window, COMPARE_DIFF_ONLY, 1);
     CompareWindowCB(window, COMPARE_DIFF_ONLY, EVENT_COMMIT, nullptr, 0, 0);
@@ -324,6 +333,100 @@ TEST_F(SafetyTest, CompareMarksTheDifferencesAndDownloadsOnlyThem) {
     EXPECT_EQ(ListAllBackups().size(), 1u) << "the download was backed up";
     ASSERT_EQ(GetTableRows(window, COMPARE_TABLE, &rows, &marks), 0);
     EXPECT_EQ(rows.size(), 1u) << "the drive side now holds what was written; R76 stays";
+}
+
+TEST_F(SafetyTest, ABackupForTheCompareWindowIsPickedFromTheBackupsList) {
+    linkDriveQuietly();
+    const FileRegisters before = image();
+    edit(TAB1_R21, before[21] + 4); // takes the backup
+    ASSERT_EQ(ListAllBackups().size(), 1u);
+    ShowCompareWindow(MenuBarHandle, MENU_PARAMETERS_COMPARE, nullptr, PanelHandle);
+    const int compare = CompareWindowPanel();
+    ASSERT_GT(compare, 0);
+    popups.clear();
+    SetCtrlVal(compare, COMPARE_RIGHT, kSourceBackup);
+    CompareWindowCB(compare, COMPARE_RIGHT, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_TRUE(popups.empty()) << "no file dialog: " << (popups.empty() ? "" : popups[0].title);
+    const int backups = BackupsWindowPanel();
+    ASSERT_GT(backups, 0);
+    int visible = 0, dimmed = 1;
+    GetPanelAttribute(backups, ATTR_VISIBLE, &visible);
+    GetCtrlAttribute(backups, BACKUPS_PICK, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(dimmed, 0);
+    ASSERT_EQ(SelectTableRow(backups, BACKUPS_LIST, 0), 0);
+    click(backups, BACKUPS_PICK);
+    ASSERT_TRUE(CompareSideLoaded(false));
+    EXPECT_EQ(CompareSide(false)[21], before[21]);
+    std::string name;
+    GetCtrlVal(compare, COMPARE_RIGHT_NAME, &name);
+    EXPECT_EQ(name.rfind("Sicherung vom ", 0), 0u) << name;
+    GetCtrlAttribute(backups, BACKUPS_PICK, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 1) << "only while a side waits for a backup";
+}
+
+TEST_F(SafetyTest, TheBackupsWindowShowsLocalTimeAndSaysWhatEachBackupCameBefore) {
+    FileRegisters set{};
+    set[0] = 2049;
+    set[1] = 105;
+    BackupInfo info;
+    info.time = QStringLiteral("2026-07-01T10:20:30.000Z");
+    info.deviceCode = 2049;
+    info.version = 10.5;
+    info.reason = BackupReason::FactoryReset;
+    ASSERT_EQ(StoreBackup(set, info, nullptr), QString());
+    ShowBackupsWindow(MenuBarHandle, MENU_PARAMETERS_BACKUPS, nullptr, PanelHandle);
+    const int window = BackupsWindowPanel();
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marks;
+    ASSERT_EQ(GetTableRows(window, BACKUPS_LIST, &rows, &marks), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    const QDateTime local = QDateTime::fromString(info.time, Qt::ISODateWithMs).toLocalTime();
+    EXPECT_EQ(rows[0][0], local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString());
+    EXPECT_EQ(rows[0][2], "10,5");
+    auto* table = GetCtrlWidget(window, BACKUPS_LIST)->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Zeitpunkt (Ortszeit)"));
+    EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("Gesichert vor"));
+    SetLanguageEN(MenuBarHandle, 0, nullptr, PanelHandle);
+    ASSERT_EQ(GetTableRows(window, BACKUPS_LIST, &rows, &marks), 0);
+    EXPECT_EQ(rows[0][0], local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+    EXPECT_EQ(rows[0][2], "10.5");
+    EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("Taken before"));
+    SetLanguageDE(MenuBarHandle, 0, nullptr, PanelHandle);
+}
+
+TEST_F(SafetyTest, TheCompareWindowFitsA1280x800ScreenWithBothSidesInSight) {
+    linkDriveQuietly();
+    const FileRegisters left = image();
+    FileRegisters right = left;
+    right[21] += 1;
+    OpenCompareWindow(left, {}, right,
+                      "/home/technician/a/rather/long/folder/name/for/parameter/sets/"
+                      "machine-17-after-commissioning.qxcfg");
+    QWidget* window = GetPanelWidget(CompareWindowPanel());
+    ASSERT_NE(window, nullptr);
+    const QSize room(1280 - 20, 800 - 70); // a title bar and a desktop panel
+    EXPECT_LE(window->minimumSizeHint().width(), room.width());
+    EXPECT_LE(window->minimumSizeHint().height(), room.height());
+    window->resize(window->size().boundedTo(room));
+    window->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_LE(window->width(), room.width());
+    EXPECT_LE(window->height(), room.height());
+    auto* table = GetCtrlWidget(CompareWindowPanel(), COMPARE_TABLE)->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    for (int column : {2, 3}) {
+        const int right = table->columnViewportPosition(column) + table->columnWidth(column);
+        EXPECT_LE(right, table->viewport()->width()) << "column " << column << " is cut off";
+        EXPECT_GE(table->columnViewportPosition(column), 0);
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    // A picture for whoever reviews the layout (build/screenshots).
+    QDir().mkpath(QStringLiteral(MORVEX_BINARY_DIR "/screenshots"));
+    window->grab().save(QStringLiteral(MORVEX_BINARY_DIR "/screenshots/compare-window-de.png"));
+    window->hide();
 }
 
 TEST_F(SafetyTest, TheDriveSideIsReadNow) {
@@ -633,7 +736,7 @@ TEST_P(ABackupWithoutItsSidecar, IsListedAsIncompleteWithWhatIsKnown) {
     std::vector<bool> marks;
     ASSERT_EQ(GetTableRows(BackupsWindowPanel(), BACKUPS_LIST, &rows, &marks), 0);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{time.toStdString(), "2049", "10.0", "",
+    EXPECT_EQ(rows[0], (std::vector<std::string>{BackupLocalTime(time), "2049", "10,0", "",
                                                  Tr(texts::kBackupIncomplete)}));
 }
 

@@ -165,10 +165,16 @@ TEST(FrameCsv, FieldsWithCommasAreQuoted) {
     std::copy(request.begin(), request.end(), record.request.begin());
     record.bytes = driveAnswer(request, Fault::None);
     record.timeUs = 12345;
+    record.roundTripUs = 4210;
+    record.clockMs = 1781604187125; // the time of day, local
+    record.port = 2;
+    record.baud = 19200;
     LangEnglish = 1;
-    EXPECT_EQ(FrameCsvLine(record), "12.345,received,01 03 04 08 01 00 64 " +
+    EXPECT_EQ(FrameCsvLine(record), ClockText(record.clockMs, FrameTextUse::File) +
+                                        ",12.345,received,4.210,COM2,19200,01 03 04 08 01 00 64 " +
                                         HexBytes({record.bytes.end() - 2, record.bytes.end()}) +
                                         ",\"values R0..: 2049, 100\",\n");
+    EXPECT_EQ(ClockText(record.clockMs, FrameTextUse::File).size(), 23u); // 2026-06-16T10:03:07.125
     LangEnglish = 0;
 }
 

@@ -6,16 +6,21 @@
 #include "state/window_handles.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +52,18 @@ void addControlTexts(int panel, QStringList* texts) {
         addControlTexts(child, texts);
 }
 
+// Headers and the first rows of a table or list.
+void addItemTexts(QAbstractItemView* view, QStringList* texts) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        *texts << model->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < std::min(model->rowCount(), 200); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            *texts << model->index(r, c).data().toString();
+    }
+}
+
 } // namespace
 
 QStringList WidgetTexts(QWidget* window) {
@@ -65,6 +82,7 @@ QStringList WidgetTexts(QWidget* window) {
                 texts << bar->tabText(i) << bar->tabToolTip(i);
         }
         if (auto* menus = qobject_cast<QMenuBar*>(w)) addMenuTexts(menus->actions(), &texts);
+        if (auto* status = qobject_cast<QStatusBar*>(w)) texts << status->currentMessage();
     }
     texts.removeAll(QString());
     return texts;
@@ -73,6 +91,16 @@ QStringList WidgetTexts(QWidget* window) {
 QStringList MainWindowTexts() {
     QStringList texts = WidgetTexts(GetPanelWidget(PanelHandle));
     addControlTexts(PanelHandle, &texts);
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList PanelTexts(int panel) {
+    QWidget* window = GetPanelWidget(panel);
+    QStringList texts = WidgetTexts(window);
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        addItemTexts(view, &texts);
+    addControlTexts(panel, &texts);
     texts.removeAll(QString());
     return texts;
 }
@@ -96,6 +124,21 @@ QSet<QString> LanguageFileWords(const QString& path) {
         const auto match = quoted.match(QString::fromUtf8(line));
         if (match.hasMatch()) words.unite(WordsOf(match.captured(1)));
     }
+    return words;
+}
+
+QSet<QString> MessageTextWords(const QString& path, bool english) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QSet<QString> words;
+    // A pair on one line, or its German text ending one line and the English the next.
+    static const QRegularExpression pair(QStringLiteral(
+        "\\{\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*,\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*\\}"));
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QRegularExpression(QStringLiteral("\"\\s*\\n\\s*\"")),
+                 QString()); // joined literals
+    for (auto it = pair.globalMatch(text); it.hasNext();)
+        words.unite(WordsOf(it.next().captured(english ? 2 : 1)));
     return words;
 }
 

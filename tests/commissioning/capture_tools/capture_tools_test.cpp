@@ -200,12 +200,16 @@ TEST_F(CaptureToolsTest, StepTestFiguresBesideTheGraphAndInTheExport) {
     const QString info = infoText();
     EXPECT_TRUE(info.contains(QStringLiteral("Anstiegszeit (10–90 %): ")));
     EXPECT_TRUE(info.contains(QStringLiteral("Ausregelzeit (2 %)")));
+    // Beside the graph in the language's form, in the CSV with a decimal point.
+    const QString error = QString::number(*f.steadyStateError, 'g', 4);
     EXPECT_TRUE(info.contains(QStringLiteral("Regelabweichung: %1 mA")
-                                  .arg(QString::number(*f.steadyStateError, 'g', 4))));
+                                  .arg(QString(error).replace(QLatin1Char('.'), QLatin1Char(',')))))
+        << info.toStdString();
     fileAnswers.push_back(dir.filePath(QStringLiteral("step.csv")).toStdString());
     click("graphCsv");
     const QString csv = ReadText(dir.filePath(QStringLiteral("step.csv")));
     EXPECT_TRUE(csv.startsWith(QStringLiteral("# Anstiegszeit (10–90 %): ")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("# Regelabweichung: %1 mA").arg(error)));
     EXPECT_TRUE(csv.contains(QStringLiteral("\"Zeit\",\"Strom\"\n\"ms\",\"mA\"\n")));
 }
 

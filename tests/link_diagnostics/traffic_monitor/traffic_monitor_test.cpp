@@ -2,6 +2,7 @@
 // against the simulated drive.
 #include "commissioning/status_poll.h"
 #include "link_diagnostics/frame_log.h"
+#include "link_diagnostics/frame_text.h"
 #include "link_diagnostics/link_diagnostics.h"
 #include "link_diagnostics/link_status.h"
 #include "link_diagnostics/traffic_monitor.h"
@@ -9,6 +10,7 @@
 #include "localization/temp_dir.h"
 #include "platform/link_diagnostics_ui/frame_table.h"
 #include "platform/link_diagnostics_ui/status_fields.h"
+#include "platform/ui/ui_testing.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
 #include "state/link_flags.h"
@@ -17,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,15 +64,17 @@ TEST_F(TrafficMonitorTest, ShowsEveryFrameWithItsMeaningAndTheOperationThatSentI
     poll();
     RefreshTrafficMonitor();
     ASSERT_EQ(rows(), 6) << "identification, parameter block, one status poll";
-    EXPECT_EQ(cell(0, 1), "gesendet");
-    EXPECT_EQ(cell(0, 2), "01 03 00 00 00 02 c4 0b");
-    EXPECT_EQ(cell(0, 3), "Lesen R0..R1 (2 Register)");
-    EXPECT_EQ(cell(0, 4), "Verbinden");
-    EXPECT_EQ(cell(1, 1), "empfangen");
-    EXPECT_EQ(cell(1, 3), "Werte R0..: 2049, 100");
-    EXPECT_EQ(cell(4, 3), "Lesen R2..R9 (8 Register)");
-    EXPECT_EQ(cell(5, 4), "Statusabfrage");
-    EXPECT_EQ(cell(0, 0).rfind("0.", 0), 0u) << "milliseconds since the link: " << cell(0, 0);
+    EXPECT_EQ(cell(0, kFrameDirection), "gesendet");
+    EXPECT_EQ(cell(0, kFrameBytes), "01 03 00 00 00 02 c4 0b");
+    EXPECT_EQ(cell(0, kFrameMeaning), "Lesen R0..R1 (2 Register)");
+    EXPECT_EQ(cell(0, kFrameOperation), "Verbinden");
+    EXPECT_EQ(cell(1, kFrameDirection), "empfangen");
+    EXPECT_EQ(cell(1, kFrameMeaning), "Werte R0..: 2049, 100");
+    EXPECT_EQ(cell(4, kFrameMeaning), "Lesen R2..R9 (8 Register)");
+    EXPECT_EQ(cell(5, kFrameOperation), "Statusabfrage");
+    EXPECT_EQ(cell(0, kFrameSinceLink).rfind("0,", 0), 0u)
+        << "milliseconds since the link, in German with a decimal comma: "
+        << cell(0, kFrameSinceLink);
 }
 
 TEST_F(TrafficMonitorTest, FailureStaysOneMessageAndShowsUnderErrorsOnly) {
@@ -82,8 +89,8 @@ TEST_F(TrafficMonitorTest, FailureStaysOneMessageAndShowsUnderErrorsOnly) {
     EXPECT_EQ(DriverLinked, 0);
     chooseFilter(FrameFilterValue::ErrorsOnly);
     ASSERT_EQ(rows(), 1);
-    EXPECT_EQ(cell(0, 3), "Ausnahme 2: ungültige Datenadresse");
-    EXPECT_EQ(cell(0, 4), "Statusabfrage");
+    EXPECT_EQ(cell(0, kFrameMeaning), "Ausnahme 2: ungültige Datenadresse");
+    EXPECT_EQ(cell(0, kFrameOperation), "Statusabfrage");
     chooseFilter(FrameFilterValue::NoStatusPolls);
     EXPECT_EQ(rows(), 4) << "only the connect's frames";
     chooseFilter(FrameFilterValue::All);
@@ -125,10 +132,11 @@ TEST_F(TrafficMonitorTest, ExportsTheShownFramesToCsv) {
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Zeit (ms),Richtung,Bytes,Bedeutung,Vorgang");
-    EXPECT_NE(
-        lines[1].find(",gesendet,01 03 00 00 00 02 c4 0b,Lesen R0..R1 (2 Register),Verbinden"),
-        std::string::npos)
+    EXPECT_EQ(lines[0], "Uhrzeit,Seit Verbindung (ms),Richtung,Antwortzeit (ms),Schnittstelle,"
+                        "Bit/s,Bytes,Bedeutung,Vorgang");
+    EXPECT_NE(lines[1].find(",gesendet,,COM" + std::to_string(drivePort()) +
+                            ",9600,01 03 00 00 00 02 c4 0b,Lesen R0..R1 (2 Register),Verbinden"),
+              std::string::npos)
         << lines[1];
     EXPECT_NE(lines[2].find("\"Werte R0..: 2049, 100\""), std::string::npos) << lines[2];
     EXPECT_NE(lines[6].find("Statusabfrage"), std::string::npos) << lines[6];
@@ -177,8 +185,8 @@ TEST_F(TrafficMonitorTest, MenuAndWindowSpeakBothLanguages) {
     EXPECT_EQ(title, "Traffic monitor");
     linkDriveQuietly();
     RefreshTrafficMonitor();
-    EXPECT_EQ(cell(0, 1), "sent");
-    EXPECT_EQ(cell(0, 3), "read R0..R1 (2 registers)");
+    EXPECT_EQ(cell(0, kFrameDirection), "sent");
+    EXPECT_EQ(cell(0, kFrameMeaning), "read R0..R1 (2 registers)");
     SetLanguageDE(MenuBarHandle, 0, nullptr, PanelHandle);
 }
 
@@ -242,6 +250,178 @@ TEST_F(TrafficMonitorTest, TraceFileGetsEveryFrameFromTheStart) {
     ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(popups[1].kind, PopupKind::Message);
     EXPECT_EQ(TheFrameLog().tracePath(), other) << "the trace before goes on";
+}
+
+// "14:03:07.125" and the milliseconds of the day it stands for.
+int64_t msOfDay(const std::string& clock) {
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if (std::sscanf(clock.c_str(), "%d:%d:%d.%d", &h, &m, &sec, &ms) != 4) return -1;
+    return ((h * 60LL + m) * 60 + sec) * 1000 + ms;
+}
+
+TEST_F(TrafficMonitorTest, OneTimelineAcrossLinksWithRoundTripPortAndBaudRate) {
+    openMonitor();
+    linkDriveQuietly();
+    poll();
+    disconnectDrive();
+    SetCtrlVal(PanelHandle, PANEL_BAUDRATE, 19200);
+    drive().setBaudRate(19200);
+    ASSERT_EQ(connectDrive(), 0);
+    RefreshTrafficMonitor();
+    ASSERT_GE(rows(), 10);
+    int64_t last = -1;
+    bool sinceLinkRestarted = false;
+    for (int row = 0; row < rows(); ++row) {
+        SCOPED_TRACE(row);
+        const int64_t clock = msOfDay(cell(row, kFrameClock));
+        ASSERT_GE(clock, 0) << cell(row, kFrameClock);
+        EXPECT_GE(clock, last) << "the time of day never runs back (but at midnight)";
+        last = clock;
+        if (row > 0 && cell(row, kFrameOperation) == "Verbinden" &&
+            cell(row - 1, kFrameOperation) != "Verbinden")
+            sinceLinkRestarted = true;
+        EXPECT_EQ(cell(row, kFramePort), "COM" + std::to_string(drivePort()));
+        const bool answer = cell(row, kFrameDirection) == "empfangen";
+        if (answer)
+            EXPECT_NE(cell(row, kFrameRoundTrip).find(','), std::string::npos)
+                << "round trip in ms: " << cell(row, kFrameRoundTrip);
+        else
+            EXPECT_EQ(cell(row, kFrameRoundTrip), "");
+    }
+    EXPECT_TRUE(sinceLinkRestarted);
+    EXPECT_EQ(cell(0, kFrameBaud), "9600");
+    EXPECT_EQ(cell(rows() - 1, kFrameBaud), "19200");
+}
+
+TEST_F(TrafficMonitorTest, CsvAndTraceHoldTheWholeMeaningWithADecimalPoint) {
+    TempDir dir;
+    const std::string trace = (dir.path() / "trace.csv").string();
+    ASSERT_TRUE(StartTrace(trace));
+    openMonitor();
+    linkDriveQuietly();
+    RefreshTrafficMonitor();
+    // The parameter block's answer: 90 values, cut in the window, whole in the files.
+    ASSERT_EQ(cell(3, kFrameMeaning).substr(cell(3, kFrameMeaning).size() - 3), "…");
+    const std::string path = (dir.path() / "traffic.csv").string();
+    fileAnswers.push_back(path);
+    commit(DIAG_EXPORT);
+    for (const std::string& file : {path, trace}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[4].find("…"), std::string::npos) << lines[4];
+        EXPECT_EQ(std::count(lines[4].begin(), lines[4].end(), ','), 8 + 89) << lines[4];
+        // Date and time of day, then milliseconds with a decimal point.
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0, whole = 0, part = 0;
+        EXPECT_EQ(std::sscanf(lines[4].c_str(), "%d-%d-%dT%d:%d:%d.%d,%d.%d", &y, &mo, &d, &h, &mi,
+                              &sec, &ms, &whole, &part),
+                  9)
+            << lines[4];
+    }
+}
+
+TEST_F(TrafficMonitorTest, ClearEmptiesTheHistogramAndTheSuggestion) {
+    openMonitor();
+    linkDriveQuietly();
+    for (int i = 0; i < 3; ++i)
+        poll();
+    RefreshTrafficMonitor();
+    auto answersShown = [this] {
+        double sum = 0;
+        for (int plot : GetGraphPlots(monitor(), DIAG_HISTOGRAM)) {
+            std::vector<double> y;
+            int color = 0, axis = 0;
+            if (GetPlotInfo(monitor(), DIAG_HISTOGRAM, plot, &y, &color, &axis))
+                for (double v : y)
+                    sum += v;
+        }
+        return sum;
+    };
+    EXPECT_EQ(answersShown(), 5.0);
+    commit(DIAG_CLEAR);
+    EXPECT_EQ(answersShown(), 0.0);
+    std::string suggestion;
+    GetCtrlVal(monitor(), DIAG_TIMEOUT, &suggestion);
+    EXPECT_EQ(suggestion, "Vorgeschlagene Zeitüberschreitung: –");
+    poll();
+    RefreshTrafficMonitor();
+    EXPECT_EQ(answersShown(), 1.0) << "the answers after the clearing";
+    EXPECT_EQ(TheFrameLog().statistics().samples(), 6u) << "the link's own statistics go on";
+}
+
+// The contrast ratio of two sRGB colours (WCAG 2): 1 to 21.
+double contrast(int a, int b) {
+    auto luminance = [](int rgb) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double c = ((rgb >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(TrafficMonitorTest, TheHistogramLineReadsWellOnItsBackground) {
+    openMonitor();
+    linkDriveQuietly();
+    RefreshTrafficMonitor();
+    const std::vector<int> plots = GetGraphPlots(monitor(), DIAG_HISTOGRAM);
+    ASSERT_EQ(plots.size(), 1u);
+    std::vector<double> y;
+    int color = 0, axis = 0;
+    ASSERT_TRUE(GetPlotInfo(monitor(), DIAG_HISTOGRAM, plots[0], &y, &color, &axis));
+    const int background = GetGraphAxesInfo(monitor(), DIAG_HISTOGRAM).plotAreaColor;
+    EXPECT_GE(contrast(color, background), 4.5) << std::hex << color << " on " << background;
+}
+
+TEST_F(TrafficMonitorTest, ATraceSaysWhereItIsWrittenAndCanBeStopped) {
+    TempDir dir;
+    const std::string path = (dir.path() / "trace.csv").string();
+    fileAnswers.push_back(path);
+    StartTraceFile(MenuBarHandle, MENUBAR_DIAGNOSE_TRACE, nullptr, PanelHandle);
+    EXPECT_NE(GetPanelStatusField(PanelHandle).find("| Mitschnitt: trace.csv"), std::string::npos)
+        << GetPanelStatusField(PanelHandle);
+    linkDriveQuietly();
+    std::string menuName;
+    GetMenuBarAttribute(MenuBarHandle, MENUBAR_DIAGNOSE_STOP_TRACE, ATTR_ITEM_NAME, &menuName);
+    EXPECT_EQ(menuName, "Mitschnitt beenden");
+    StopTraceFile(MenuBarHandle, MENUBAR_DIAGNOSE_STOP_TRACE, nullptr, PanelHandle);
+    EXPECT_EQ(TheFrameLog().tracePath(), "");
+    EXPECT_EQ(GetPanelStatusField(PanelHandle).find("Mitschnitt"), std::string::npos);
+    std::string line;
+    GetPanelStatusText(PanelHandle, &line);
+    EXPECT_EQ(line, "Mitschnitt beendet: " + path);
+    auto lineCount = [&] {
+        std::ifstream in(path);
+        int count = 0;
+        for (std::string l; std::getline(in, l);)
+            ++count;
+        return count;
+    };
+    const int written = lineCount();
+    EXPECT_EQ(written, 5) << "header and the link's four frames";
+    poll();
+    EXPECT_EQ(lineCount(), written) << "nothing after the stop";
+    StopTraceFile(MenuBarHandle, MENUBAR_DIAGNOSE_STOP_TRACE, nullptr, PanelHandle);
+    GetPanelStatusText(PanelHandle, &line);
+    EXPECT_EQ(line, "Es läuft kein Mitschnitt.");
+}
+
+TEST_F(TrafficMonitorTest, BeforeALinkTheStatusBarNamesThePortAndRateChosen) {
+    ComPort = 99; // what an earlier link left
+    BaudRate = 9600;
+    SetCtrlVal(PanelHandle, PANEL_COMPORT, drivePort());
+    SetCtrlVal(PanelHandle, PANEL_BAUDRATE, 57600);
+    RefreshPanelStatusField(PanelHandle);
+    const std::string field = GetPanelStatusField(PanelHandle);
+    EXPECT_EQ(field.rfind("Getrennt | COM" + std::to_string(drivePort()) + " ", 0), 0u) << field;
+    EXPECT_NE(field.find(", 57600 Bit/s |"), std::string::npos) << field;
 }
 
 TEST(TraceOption, BothSpellings) {
