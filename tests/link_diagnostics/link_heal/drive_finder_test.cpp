@@ -89,7 +89,7 @@ TEST_F(DriveFinderTest, TheWindowSelectsTheDriveThatAnswered) {
     EXPECT_EQ(ctrlInt(PanelHandle, PANEL_BAUDRATE), 38400);
     std::string result;
     GetCtrlVal(finder, FINDER_RESULT, &result);
-    EXPECT_NE(result.find(", 38400 Bit/s: Gerätecode 2049, Version 12.3"), std::string::npos)
+    EXPECT_NE(result.find(", 38400 Bit/s: Gerätecode 2049, Version 12,3"), std::string::npos)
         << result;
     EXPECT_NE(result.find("Ausgewählt: COM" + std::to_string(port)), std::string::npos) << result;
     double progress = 0;

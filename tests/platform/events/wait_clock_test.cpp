@@ -1,5 +1,6 @@
 // The one clock of the tool's waits: the event-processing wait and the serial time-out, in real
 // time and in simulated time, against the simulated drive.
+#include "channel/window_channel.h"
 #include "modbus/modbus.h"
 #include "platform/events/event_wait.h"
 #include "platform/serial/serial_port.h"
@@ -80,7 +81,7 @@ TEST_F(TimeOutOnTheClock, SilentDriveEndsTheReadOnceItHasTakenTheRequestIn) {
     drive().setFaultPlan({sim::Fault::Silence});
     const qint64 start = WaitClockMs();
     EXPECT_EQ(MB_Read(kDriveSlave, 0, 2), kMbWrongLength);
-    EXPECT_EQ(ResponseLen, 0);
+    EXPECT_EQ(WindowChannel().answerLength, 0);
     EXPECT_GE(WaitClockMs() - start, 3600 * 1000);
     EXPECT_EQ(Requests(drive()), std::vector<Request>{Read(0, 2)});
 }
@@ -99,7 +100,7 @@ TEST_F(TimeOutOnTheClock, AnswersOnTheirWayArriveWhole) {
             drive().setFaultPlan(plan);
             MB_Data[1] = 0;
             EXPECT_EQ(MB_Read(kDriveSlave, 0, 2), kMbOk);
-            EXPECT_EQ(ResponseLen, 9);
+            EXPECT_EQ(WindowChannel().answerLength, 9);
             EXPECT_EQ(MB_Data[1], 100);
         }
     }
