@@ -5,17 +5,18 @@
 #include "captures/capture_history.h"
 #include "commissioning/capture_figures.h"
 #include "commissioning/capture_keeper.h"
+#include "commissioning/capture_problem_text.h"
 #include "commissioning/commissioning_report.h"
+#include "commissioning/report_details.h"
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
-#include "commissioning/report_details.h"
 #include "localization/language_selection.h"
-#include "commissioning/capture_problem_text.h"
 #include "platform/files/user_file_writer.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/user_settings.h"
 #include "state/control_ids.h"
+#include "state/link_flags.h"
 #include "state/window_handles.h"
 
 #include <QDir>
@@ -289,10 +290,12 @@ void act(int action, int argument) {
 } // namespace
 
 void InstallCaptureTools() {
-    SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act});
+    const auto decimalComma = [] { return LangEnglish == 0; };
+    SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act, decimalComma});
     // The tool row and the figures line take the new language once LangEnglish is set.
     AddLanguageFollower([] {
-        SetGraphTools(PanelHandle, PANEL_GRAPH, {textFor, menuEntries, act});
+        SetGraphTools(PanelHandle, PANEL_GRAPH,
+                      {textFor, menuEntries, act, [] { return LangEnglish == 0; }});
         showFigures();
     });
 }

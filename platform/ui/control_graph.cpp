@@ -169,7 +169,9 @@ void GraphControl::updateReadout() {
     const int count = static_cast<int>(a.size());
     const int i1 = TruncatedSample(m_graph->cursorPosition().x(), count);
     const double msPerSample = m_graph->xGain();
-    m_readout->setText(FormatReadout(ReadCursors(a, b, i1, m_graph->cursor2Index(), msPerSample)));
+    const bool comma = m_tools.decimalComma && m_tools.decimalComma();
+    m_readout->setText(
+        FormatReadout(ReadCursors(a, b, i1, m_graph->cursor2Index(), msPerSample), comma));
     m_readout->show();
 }
 

@@ -60,7 +60,11 @@ CursorReadout ReadCursors(const std::vector<double>& a, const std::vector<double
     return out;
 }
 
-QString FormatReadout(const CursorReadout& r) {
-    return QStringLiteral("%1    %2    Δt=%3 ms ΔA=%4 ΔB=%5")
-        .arg(reading("C1", r.c1), reading("C2", r.c2), number(r.dt), number(r.dA), number(r.dB));
+QString FormatReadout(const CursorReadout& r, bool decimalComma) {
+    QString line = QStringLiteral("%1    %2    Δt=%3 ms ΔA=%4 ΔB=%5")
+                       .arg(reading("C1", r.c1), reading("C2", r.c2), number(r.dt), number(r.dA),
+                            number(r.dB));
+    // The line holds no other point than the numbers' decimal points.
+    if (decimalComma) line.replace(QLatin1Char('.'), QLatin1Char(','));
+    return line;
 }

@@ -29,5 +29,6 @@ struct CursorReadout {
 // times are index * msPerSample.
 CursorReadout ReadCursors(const std::vector<double>& a, const std::vector<double>& b, int i1,
                           int i2, double msPerSample);
-// One line: "C1 t=… A=… B=…   C2 …   Δt=… ΔA=… ΔB=…" ("–" for what is not there).
-QString FormatReadout(const CursorReadout& readout);
+// One line: "C1 t=… A=… B=…   C2 …   Δt=… ΔA=… ΔB=…" ("–" for what is not there), the
+// numbers with a decimal comma when decimalComma is set.
+QString FormatReadout(const CursorReadout& readout, bool decimalComma = false);

@@ -38,6 +38,8 @@ struct GraphTools {
     std::function<std::string(int action)> text;
     std::function<std::vector<GraphMenuEntry>()> menu;
     std::function<void(int action, int argument)> act;
+    // Whether the readout's numbers take a decimal comma (German in force); unset: a point.
+    std::function<bool()> decimalComma;
 };
 
 int SetGraphTools(int panel, int ctrl, const GraphTools& tools);

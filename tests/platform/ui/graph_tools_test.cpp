@@ -116,6 +116,9 @@ TEST(CursorReadoutTest, SnapsAndDifferences) {
     EXPECT_FALSE(one.dt.has_value());
     EXPECT_EQ(FormatReadout(one),
               QStringLiteral("C1 t=0.5 ms A=20 B=–    C2 –    Δt=– ms ΔA=– ΔB=–"));
+    EXPECT_EQ(
+        FormatReadout(both, true),
+        QStringLiteral("C1 t=0,25 ms A=10 B=4    C2 t=0,75 ms A=30 B=–    Δt=0,5 ms ΔA=20 ΔB=–"));
 }
 
 // Mouse and keys in turn; after each the cursors' samples, which is active, and the readout's
@@ -180,6 +183,23 @@ TEST_F(GraphToolsTest, CursorsSnapStepAndReadDifferences) {
     // A key-stepped cursor 1 stands exactly on its sample.
     EXPECT_DOUBLE_EQ(graph->cursorPosition().x(), 0.0);
     EXPECT_TRUE(graphControl->readoutLabel()->text().contains(QStringLiteral("Δt=49.5 ms")));
+}
+
+// The program says whether the readout's numbers take a decimal comma (German in force).
+TEST_F(GraphToolsTest, TheReadoutTakesTheDecimalCommaTheProgramAsksFor) {
+    bool comma = true;
+    SetGraphTools(panel, fx::GRAPH, {nullptr, nullptr, nullptr, [&comma] { return comma; }});
+    PlotTwoChannels();
+    SetGraphCursor(panel, fx::GRAPH, 1, 12.0, 0.0);
+    ClickWith(graph, Qt::LeftButton, AtX(31.4), Qt::ShiftModifier);
+    ASSERT_EQ(graph->cursor2Index(), 31);
+    EXPECT_TRUE(graphControl->readoutLabel()->text().contains(QStringLiteral("Δt=9,5 ms")))
+        << graphControl->readoutLabel()->text().toStdString();
+    comma = false;
+    ClickWith(graph, Qt::LeftButton, AtX(29.4), Qt::ShiftModifier);
+    ASSERT_EQ(graph->cursor2Index(), 29);
+    EXPECT_TRUE(graphControl->readoutLabel()->text().contains(QStringLiteral("Δt=8.5 ms")))
+        << graphControl->readoutLabel()->text().toStdString();
 }
 
 // A new capture removes the plots one by one and draws its own: cursor 2 goes with the old
