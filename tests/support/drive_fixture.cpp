@@ -1,7 +1,6 @@
 #include "support/drive_fixture.h"
 
 #include "platform/serial/serial_port.h"
-#include "platform/serial/serial_port.h"
 #include "sim/drive_clock.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"

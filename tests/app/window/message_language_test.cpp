@@ -1,8 +1,8 @@
 // No message mixes languages: the reasons the system, the capture reader and the file readers
 // give in English are put into German while German is in force.
+#include "commissioning/capture_problem_text.h"
 #include "localization/file_write_text.h"
 #include "localization/language_selection.h"
-#include "commissioning/capture_problem_text.h"
 #include "safety/backup_store.h"
 #include "safety/parameter_set_file.h"
 #include "state/link_flags.h"

@@ -3,13 +3,11 @@
 // clock, so the gaps between them are the waits as the tool made them.
 #include "commissioning/data_acquisition.h"
 #include "commissioning/graph_state.h"
-#include "support/graph_checks.h"
-#include "support/monitor_fixture.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
-#include "support/simulated_time.h"
 #include "support/graph_checks.h"
 #include "support/monitor_fixture.h"
+#include "support/simulated_time.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -2,12 +2,10 @@
 // simulated time).
 #include "commissioning/graph_state.h"
 #include "commissioning/step_test.h"
-#include "support/graph_checks.h"
-#include "support/monitor_fixture.h"
 #include "state/link_flags.h"
-#include "support/simulated_time.h"
 #include "support/graph_checks.h"
 #include "support/monitor_fixture.h"
+#include "support/simulated_time.h"
 
 #include <chrono>
 

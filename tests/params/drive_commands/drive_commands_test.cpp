@@ -11,8 +11,8 @@
 #include "state/window_handles.h"
 #include "support/case_names.h"
 #include "support/main_window_fixture.h"
-#include "support/simulated_time.h"
 #include "support/operation_helpers.h"
+#include "support/simulated_time.h"
 
 #include <gtest/gtest.h>
 
