@@ -49,16 +49,20 @@ void fitColumns(QTableWidget* table) {
 
 class ColumnFitter : public QObject {
 public:
-    explicit ColumnFitter(QTableWidget* table) : QObject(table), m_table(table) {
-        table->viewport()->installEventFilter(this);
+    explicit ColumnFitter(QTableWidget* table)
+        : QObject(table), m_table(table), m_viewport(table->viewport()) {
+        m_viewport->installEventFilter(this);
     }
+    // The viewport is compared as it was kept: while the table is being destroyed its events
+    // still come, and the table can no longer be asked for it.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_table->viewport() && event->type() == QEvent::Resize) fitColumns(m_table);
+        if (event->type() == QEvent::Resize && watched == m_viewport) fitColumns(m_table);
         return false;
     }
 
 private:
     QTableWidget* m_table;
+    QObject* m_viewport;
 };
 
 // The group control's table, made when asked to; nullptr when ctrl is no group.
