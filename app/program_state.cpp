@@ -5,6 +5,7 @@
 #include "channel/window_channel.h"
 #include "commissioning/capture_tools.h"
 #include "commissioning/graph_state.h"
+#include "commissioning/live_feed.h"
 #include "commissioning/motion_test.h"
 #include "link/port_permission.h"
 #include "link_diagnostics/drive_finder.h"
@@ -25,6 +26,7 @@ void ResetProgramState() {
     ResetGraphState();
     ResetCaptureTools();
     ResetMotionState();
+    ResetLiveFeed();
     ClearQuitRequest();
     ResetParameterSafety();
     ResetPortSelector();

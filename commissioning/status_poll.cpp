@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "bus/live_freshness.h"
 #include "channel/window_channel.h"
+#include "commissioning/live_feed.h"
 #include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -41,6 +42,13 @@ int readLiveBlock() {
     return LastResult;
 }
 
+void publishLiveBlock() {
+    LiveBlock block{QDateTime::currentDateTime(), {}};
+    for (unsigned i = 0; i < kLiveCount; ++i)
+        block.regs[i] = MB_Data[kLiveStart + i];
+    PublishLiveBlock(block);
+}
+
 } // namespace
 
 int TIMERCB(int, int, int event, void*, int, int) {
@@ -52,5 +60,6 @@ int TIMERCB(int, int, int event, void*, int, int) {
     MarkLiveValuesLive();
     Reg9Cache = MB_Data[9];
     Reg10Cache = MB_Data[10];
+    publishLiveBlock();
     return 0;
 }

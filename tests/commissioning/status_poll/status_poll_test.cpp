@@ -2,6 +2,7 @@
 // how a failed read ends polling.
 #include "app/vortana_morvex.h"
 #include "bus/bus_rule.h"
+#include "commissioning/live_feed.h"
 #include "commissioning/status_poll.h"
 #include "params/parameter_editing.h"
 #include "platform/ui/ui_runtime.h"
@@ -90,6 +91,12 @@ TEST_P(TickShows, TheLiveBlockAndRefreshesTheBitFieldCaches) {
     const int32_t reg10 = Reg10Cache + 1;
     MB_Data[10] = reg10; // not polled: the cache takes whatever the image holds
     clearFrames();
+    std::vector<LiveBlock> heard;
+    LiveDisplay shownWhenHeard{};
+    AddLiveBlockListener([&](const LiveBlock& b) {
+        heard.push_back(b);
+        shownWhenHeard = shownLiveValues();
+    });
 
     EXPECT_EQ(tick(), 0);
 
@@ -103,6 +110,13 @@ TEST_P(TickShows, TheLiveBlockAndRefreshesTheBitFieldCaches) {
     EXPECT_EQ(Reg9Cache, c.reg9);
     EXPECT_EQ(Reg10Cache, reg10);
     EXPECT_TRUE(popups.empty());
+    // Listeners hear the block as read, once the window shows it.
+    ASSERT_EQ(heard.size(), 1u);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(heard[0].reg(2 + k), c.registers[k]) << "register " << 2 + k;
+    EXPECT_EQ(heard[0].reg(9), c.reg9);
+    EXPECT_TRUE(heard[0].readAt.isValid());
+    EXPECT_EQ(shownWhenHeard, shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusPoll, TickShows,
@@ -133,6 +147,8 @@ TEST_F(StatusPollTest, TickStaysSilentWhenItMayNotPoll) {
     setLiveBlock({1, 0, 2, 3, 4, 5, 6}); // what a poll would now show
     Reg9Cache = 77;
     clearFrames();
+    int heard = 0;
+    AddLiveBlockListener([&](const LiveBlock&) { ++heard; });
 
     {
         SCOPED_TRACE("not a tick");
@@ -159,6 +175,7 @@ TEST_F(StatusPollTest, TickStaysSilentWhenItMayNotPoll) {
     }
     EXPECT_EQ(shownLiveValues(), before);
     EXPECT_EQ(Reg9Cache, 77);
+    EXPECT_EQ(heard, 0) << "a silent tick reaches no listener";
     EXPECT_TRUE(popups.empty());
 }
 
