@@ -2,6 +2,7 @@
 
 #include "app/port_selector.h"
 #include "bus/bus_rule.h"
+#include "captures/session_folder.h"
 #include "channel/window_channel.h"
 #include "commissioning/capture_tools.h"
 #include "commissioning/graph_state.h"
@@ -27,6 +28,7 @@ void ResetProgramState() {
     ResetCaptureTools();
     ResetMotionState();
     ResetLiveFeed();
+    ResetSessionFolder();
     ClearQuitRequest();
     ResetParameterSafety();
     ResetPortSelector();
