@@ -22,8 +22,11 @@ public:
     FileWriteResult start(const QString& path, const TrendFileHeader& header);
     void add(const TrendSample& sample);
     void mark(const TrendMarker& marker);
-    // Appends what waits; also called by the window's timer when no samples come.
+    // Appends what waits.
     void flush();
+    // Appends what waits when the last append is a second old (the window's timer calls it
+    // when no samples come).
+    void flushIfDue();
     // Flushes and closes the file; the samples stay for viewing.
     void stop();
 
@@ -35,8 +38,6 @@ public:
     const FileWriteResult& fileProblem() const { return m_problem; }
 
 private:
-    void flushIfDue();
-
     std::unique_ptr<TrendStore> m_store;
     UserFileStream m_stream;
     TrendFileHeader m_header;
