@@ -8,6 +8,7 @@
 #include "commissioning/motion_test.h"
 #include "commissioning/status_poll.h"
 #include "commissioning/step_test.h"
+#include "commissioning/trend_window.h"
 #include "link/connection.h"
 #include "link_diagnostics/drive_finder.h"
 #include "link_diagnostics/link_diagnostics.h"
@@ -59,6 +60,8 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"MonitorControlCB", MonitorControlCB},
     {"MonitorTimerCB", MonitorTimerCB},
     {"FinderControlCB", FinderControlCB},
+    {"TrendControlCB", TrendControlCB},
+    {"TrendTimerCB", TrendTimerCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
@@ -67,6 +70,7 @@ const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"ComparePanelCB", ComparePanelCB},
     {"MonitorPanelCB", MonitorPanelCB},
     {"FinderPanelCB", FinderPanelCB},
+    {"TrendPanelCB", TrendPanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
@@ -85,6 +89,9 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"OpenDriveFinder", OpenDriveFinder},
     {"StartTraceFile", StartTraceFile},
     {"StopTraceFile", StopTraceFile},
+    {"OpenTrendWindow", OpenTrendWindow},
+    {"ToggleTrendFromStartup", ToggleTrendFromStartup},
+    {"OpenTrendRecording", OpenTrendRecording},
 };
 
 } // namespace

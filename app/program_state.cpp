@@ -8,6 +8,7 @@
 #include "commissioning/graph_state.h"
 #include "commissioning/live_feed.h"
 #include "commissioning/motion_test.h"
+#include "commissioning/trend_recording.h"
 #include "link/port_permission.h"
 #include "link_diagnostics/drive_finder.h"
 #include "link_diagnostics/link_healer.h"
@@ -27,6 +28,7 @@ void ResetProgramState() {
     ResetGraphState();
     ResetCaptureTools();
     ResetMotionState();
+    ResetTrend();
     ResetLiveFeed();
     ResetSessionFolder();
     ClearQuitRequest();

@@ -5,5 +5,6 @@
 // image and caches, the window channel's buffers, window handles (the progress window's included)
 // and the graph state, the motion state, a quit request, the port selector (its watch ended), the
 // operation tags, the port permission help, the self-healing link (healing off, no port-loss
-// handler) and the drive finder. Windows and the port are not touched: their owners close them.
+// handler), the drive finder and the live trend (stopped, its limits and hooks gone, the status
+// poll at its own interval). Windows and the port are not touched: their owners close them.
 void ResetProgramState();

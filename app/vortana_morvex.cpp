@@ -9,6 +9,8 @@
 #include "commissioning/capture_tools.h"
 #include "commissioning/commissioning_report.h"
 #include "commissioning/motion_test.h"
+#include "commissioning/trend_recording.h"
+#include "commissioning/trend_window.h"
 #include "link_diagnostics/link_diagnostics.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
@@ -74,7 +76,11 @@ int RunVortanaMorvex(int argc, char** argv) {
     SessionBackupLines = BackupsTakenThisSession; // the report lists them
     DisplayPanel(PanelHandle);
     StartLinkDiagnostics(tracePath);
+    ShowTrendMenuState();
+    StartTrendIfAskedAtStartup();
     RunUserInterface();
+    StopTrend(); // the last second of the trend to its file
+    CloseTrendWindow();
     StopPortSelectorWatch();
     StopLinkDiagnostics();
     DiscardPanel(PanelHandle);

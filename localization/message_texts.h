@@ -377,6 +377,59 @@ inline constexpr MessageText kFinderCancelled{"Suche abgebrochen.", "Search canc
 inline constexpr MessageText kFinderSelected{"Ausgewählt: %1", "Selected: %1"};
 } // namespace diag
 
+// The live trend window.
+namespace trend {
+// Markers: %1 the channel, %2 the value.
+inline constexpr MessageText kMarkerAbove{"%1 über der Grenze: %2", "%1 above the limit: %2"};
+inline constexpr MessageText kMarkerBelow{"%1 unter der Grenze: %2", "%1 below the limit: %2"};
+inline constexpr MessageText kMarkerRose{"%1: an", "%1: on"};
+inline constexpr MessageText kMarkerFell{"%1: aus", "%1: off"};
+inline constexpr MessageText kChannel{"Kanal %1", "Channel %1"};
+// %1 blocks per second, %2 the interval they make in ms, %3 the interval asked for.
+inline constexpr MessageText kRateGot{"Erreicht: %1 Hz (%2 ms, verlangt %3 ms)",
+                                      "Obtained: %1 Hz (%2 ms, asked %3 ms)"};
+inline constexpr MessageText kRateNone{"Erreicht: – (keine Statusabfrage)",
+                                       "Obtained: – (no status poll)"};
+inline constexpr MessageText kRateOpened{"Geöffnete Aufzeichnung", "Opened recording"};
+inline constexpr MessageText kFile{"Datei: %1", "File: %1"};
+inline constexpr MessageText kMemoryOnly{"Nur im Speicher (keine Datei)",
+                                         "In memory only (no file)"};
+inline constexpr MessageText kTitle{"Trend", "Trend"};
+inline constexpr MessageText kCannotWrite{"Die Trend-Datei kann nicht geschrieben werden; der "
+                                          "Trend läuft nur im Speicher weiter.",
+                                          "The trend file cannot be written; the trend goes on "
+                                          "in memory only."};
+inline constexpr MessageText kOpenTitle{"Trend-Aufzeichnung öffnen", "Open a trend recording"};
+// %1 the file.
+inline constexpr MessageText kNotATrendFile{"%1 ist keine Trend-Aufzeichnung.",
+                                            "%1 is not a trend recording."};
+inline constexpr MessageText kNewerVersion{
+    "%1 wurde von einer neueren Version des Programms geschrieben.",
+    "%1 was written by a newer version of the tool."};
+inline constexpr MessageText kBadHeader{"Der Dateikopf von %1 ist beschädigt.",
+                                        "The header of %1 is damaged."};
+// %1 the file, %2 the record's number (from 1).
+inline constexpr MessageText kBadRecord{
+    "%1 ist ab Datensatz %2 beschädigt; gezeigt wird, was davor steht.",
+    "%1 is damaged from record %2 on; what comes before it is shown."};
+// %1 the file, %2 the system's reason.
+inline constexpr MessageText kCannotOpen{"%1 kann nicht geöffnet werden: %2",
+                                         "%1 cannot be opened: %2"};
+inline constexpr MessageText kLimitAbove{"%1 > %2", "%1 > %2"};
+inline constexpr MessageText kLimitBelow{"%1 < %2", "%1 < %2"};
+inline constexpr MessageText kLimitChanges{"%1 ändert sich", "%1 changes"};
+inline constexpr MessageText kLimits{"Grenzen: %1", "Limits: %1"};
+inline constexpr MessageText kNoLimits{"Keine Grenzen.", "No limits."};
+inline constexpr MessageText kStopped{"Trend angehalten: %1", "Trend stopped: %1"};
+inline constexpr MessageText kCursorHelp{
+    "Cursor 1: Linksklick, Cursor 2: Umschalt + Linksklick; Mausrad: Zoom, Achse ziehen: "
+    "verschieben",
+    "Cursor 1: left click, cursor 2: Shift + left click; wheel: zoom, drag an axis: pan"};
+inline constexpr MessageText kNoPage3Limit{
+    "Seite 3 zeigt noch keine Schleppfehlergrenze (erst mit einem verbundenen Antrieb).",
+    "Page 3 shows no following error limit yet (only with a linked drive)."};
+} // namespace trend
+
 } // namespace texts
 
 // The meaning of a Modbus exception code from kExceptionMeanings; "unknown exception" for a code

@@ -54,6 +54,7 @@ double GainTicker::getTickStep(const QCPRange& range) {
 
 QString GainTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar,
                                  int precision) {
+    if (m_labels) return m_labels(tick);
     return QCPAxisTicker::getTickLabel(tick * m_gain, locale, formatChar, precision);
 }
 
@@ -144,11 +145,20 @@ void GraphWidget::createCursor() {
 }
 
 int GraphWidget::addPlot(const int32_t* y, int count, int rgb, GraphAxis yAxisSide) {
-    QVector<double> keys(count), values(count);
-    for (int i = 0; i < count; ++i) {
-        keys[i] = i;
+    std::vector<double> keys(static_cast<size_t>(std::max(count, 0)));
+    std::vector<double> values(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = static_cast<double>(i);
         values[i] = y[i];
     }
+    return addCurve(keys, values, rgb, yAxisSide);
+}
+
+int GraphWidget::addCurve(const std::vector<double>& x, const std::vector<double>& y, int rgb,
+                          GraphAxis yAxisSide) {
+    const qsizetype count = static_cast<qsizetype>(std::min(x.size(), y.size()));
+    const QVector<double> keys(x.begin(), x.begin() + count);
+    const QVector<double> values(y.begin(), y.begin() + count);
     QCPGraph* graph = addGraph(xAxis, axisOf(yAxisSide));
     graph->setData(keys, values, true);
     graph->setPen(QPen(QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF)), 1.6));
@@ -274,7 +284,7 @@ void GraphWidget::plotsChanged() {
     positionCursor();
     // Cursor 2 stands on a sample of what is drawn: with the plots gone (a new capture
     // replaces them) it goes too, so nothing is read or measured against it.
-    if (m_order.empty()) {
+    if (sampleCount() == 0) {
         m_cursor2 = -1;
         m_activeCursor = 1;
     }
@@ -331,7 +341,22 @@ void GraphWidget::dragCursorTo(const QPointF& pixel) {
     cursorsChanged();
 }
 
+void GraphWidget::setSampleSource(SampleSource source) {
+    m_source = std::move(source);
+    plotsChanged();
+}
+
+void GraphWidget::setXLabels(std::function<QString(double)> labels) {
+    m_xTicker->setLabels(std::move(labels));
+    replot(rpQueuedReplot);
+}
+
 double GraphWidget::sampleAt(double x, double fallback) const {
+    if (m_source.count && m_source.value) {
+        const int count = m_source.count();
+        if (count == 0) return fallback;
+        return m_source.value(std::clamp(static_cast<int>(std::floor(x)), 0, count - 1));
+    }
     if (m_order.empty()) return fallback;
     const QCPGraph* graph = m_plots.at(m_order.front()).graph;
     const int count = graph->dataCount();
@@ -435,6 +460,7 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 int GraphWidget::sampleCount() const {
+    if (m_source.count) return m_source.count();
     if (m_order.empty()) return 0;
     return m_plots.at(m_order.front()).graph->dataCount();
 }

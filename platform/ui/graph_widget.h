@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -22,6 +23,8 @@ class GainTicker : public QCPAxisTicker {
 public:
     void setGain(double gain) { m_gain = gain; }
     double gain() const { return m_gain; }
+    // Labels of their own for the ticks (e.g. the time of day of a sample); unset: x * gain.
+    void setLabels(std::function<QString(double tick)> labels) { m_labels = std::move(labels); }
 
 protected:
     double getTickStep(const QCPRange& range) override;
@@ -30,6 +33,7 @@ protected:
 
 private:
     double m_gain = 1.0;
+    std::function<QString(double)> m_labels;
 };
 
 enum class GraphAxis { X, LeftY, RightY };
@@ -44,6 +48,9 @@ public:
     void removeAllPlots();
     std::vector<int> plotHandles() const { return m_order; }
     bool plotInfo(int handle, std::vector<double>* y, int* rgb, GraphAxis* yAxis) const;
+    // Plots y[i] at x[i] (x rising; a key may repeat, as in a min/max envelope).
+    int addCurve(const std::vector<double>& x, const std::vector<double>& y, int rgb,
+                 GraphAxis yAxis);
     bool setPlotName(int handle, const QString& name);
     bool plotName(int handle, QString* name) const;
 
@@ -58,6 +65,7 @@ public:
     void setTickLabelsShown(GraphAxis axis, bool shown);
     bool tickLabelsShown(GraphAxis axis) const { return axisOf(axis)->tickLabels(); }
     void setXGain(double gain);
+    void setXLabels(std::function<QString(double tick)> labels);
     double xGain() const { return m_xTicker->gain(); }
     void setLegendEnabled(bool enabled);
 
@@ -79,6 +87,15 @@ public:
     std::vector<double> channelSamples(int channel) const;
     // Runs whenever either cursor moved or the plots changed (the readout follows).
     std::function<void()> onCursorsChanged;
+
+    // Where the cursors snap, step and read: by default the first plot's samples (x = index).
+    // A long record drawn as its envelope names its own samples instead: their count and the
+    // y at which the cursor marks sample i.
+    struct SampleSource {
+        std::function<int()> count;
+        std::function<double(int index)> value;
+    };
+    void setSampleSource(SampleSource source);
 
     // Zoom by factor (< 1 closer) around the coordinate center; pan by a coordinate distance.
     // Either leaves the axis at a fixed range.
@@ -156,6 +173,7 @@ private:
     QByteArray renderPdf(int width, int height);
     QByteArray renderSvg(int width, int height);
 
+    SampleSource m_source;
     std::map<int, Plot> m_plots;
     std::vector<int> m_order;
     int m_nextHandle = 1;

@@ -15,6 +15,7 @@
 #include "state/diagnose_ids.h"
 #include "state/link_flags.h"
 #include "state/safety_ids.h"
+#include "state/trend_ids.h"
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "temp_dir.h"
@@ -46,7 +47,7 @@ protected:
         ASSERT_GT(MenuBarHandle, 0) << GetLastLoadError();
         m_progress = LoadPanel(0, kLayout.c_str(), PROGRESS);
         ASSERT_GT(m_progress, 0) << GetLastLoadError();
-        for (int resource : {BACKUPS, COMPARE, DIAG, FINDER}) {
+        for (int resource : {BACKUPS, COMPARE, DIAG, FINDER, TREND}) {
             m_safety.push_back(LoadPanel(0, kLayout.c_str(), resource));
             ASSERT_GT(m_safety.back(), 0) << GetLastLoadError();
         }
@@ -73,7 +74,7 @@ protected:
     }
 
     int m_progress = 0;
-    std::vector<int> m_safety; // the backups, compare, traffic monitor and finder windows
+    std::vector<int> m_safety; // the backups, compare, traffic monitor, finder and trend windows
 };
 
 TEST_F(ShippedLangFilesTest, BothFilesFitTheLayout) {
