@@ -91,6 +91,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("VORTANA_MORVEX_PORTS", ports);
         process.setProcessEnvironment(env);
+        if (!m_errorTo.isEmpty()) process.setStandardErrorFile(m_errorTo);
         process.start(kMorvex, args);
         EXPECT_TRUE(process.waitForStarted(-1)) << kMorvex.toStdString();
         // A run that blocks (on a FIFO, say) is ended, and fails the test, rather than hang it.
@@ -122,6 +123,8 @@ protected:
     QString backupFolder() const { return m_home.filePath("data/vortana-morvex/backups/2049"); }
     sim::DriveSim& drive() { return *m_drive; }
     const QString& device() const { return m_device; }
+    // Standard error of the runs goes to this file or device, empty: to the run's result.
+    QString m_errorTo;
 
 private:
     QTemporaryDir m_home;
@@ -554,6 +557,26 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliNotAFile,
                              return CaseName(std::get<0>(info.param).what) + "_" +
                                     std::get<1>(info.param).what;
                          });
+
+// The progress line is for people: drawn on a terminal's standard error, never into a pipe.
+TEST_F(CliTest, WriteShowsItsProgressOnlyOnATerminal) {
+    ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
+    const CliRun piped = run({"write", "--port", device(), path("set.qxcfg")});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains("writing")) << piped.err.toStdString();
+
+    PtyPair terminal;
+    ASSERT_TRUE(terminal.isOpen());
+    m_errorTo = QString::fromStdString(terminal.devicePath());
+    const CliRun shown = run({"write", "--port", device(), path("set.qxcfg")});
+    ASSERT_EQ(shown.exitCode, 0);
+    std::string seen;
+    for (std::vector<uint8_t> part;
+         !(part = terminal.receive(4096, std::chrono::seconds(1))).empty();)
+        seen.append(part.begin(), part.end());
+    EXPECT_NE(seen.find("\rwriting 1/85"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\rwriting 85/85\n"), std::string::npos) << seen;
+}
 
 TEST_F(CliTest, ABackupFolderThatIsNotAFolderIsAFileError) {
     const QString fifo = path("fifo");
