@@ -225,6 +225,7 @@ TEST_F(CliTest, WriteBacksUpThenDownloadsWithoutTheCommandRegisters) {
         EXPECT_TRUE(w.reg != 23 && w.reg != 50 && w.reg != 76 && w.reg != 79 && w.reg != 83)
             << w.reg;
     EXPECT_EQ(r.json()["registersWritten"].toInt(), 85);
+    EXPECT_FALSE(r.err.contains("writing")) << "no progress line into a pipe";
 
     // The backup holds the drive as it was, its sidecar the download that followed.
     const QString backup = r.json()["backup"].toString();
@@ -558,13 +559,10 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliNotAFile,
                                     std::get<1>(info.param).what;
                          });
 
-// The progress line is for people: drawn on a terminal's standard error, never into a pipe.
-TEST_F(CliTest, WriteShowsItsProgressOnlyOnATerminal) {
+// The progress line is for people: drawn on a terminal's standard error (never into a pipe, as
+// the runs above show).
+TEST_F(CliTest, WriteShowsItsProgressOnATerminal) {
     ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
-    const CliRun piped = run({"write", "--port", device(), path("set.qxcfg")});
-    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
-    EXPECT_FALSE(piped.err.contains("writing")) << piped.err.toStdString();
-
     PtyPair terminal;
     ASSERT_TRUE(terminal.isOpen());
     m_errorTo = QString::fromStdString(terminal.devicePath());
