@@ -49,9 +49,7 @@ std::string CommErrorMessage(int code) {
 
 void CloseLink() {
     if (ComOpen != 1) return;
-    FlushInQ(ComPort);
-    FlushOutQ(ComPort);
-    CloseCom(ComPort);
+    FlushAndCloseCom(ComPort); // as the drive channel closes its port
     SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
     ComOpen = 0;
     MarkLiveValuesStale(); // no poll reaches them any more

@@ -94,9 +94,7 @@ int OpenDrivePort(DriveChannel& ch) {
 }
 
 void CloseDrivePort(DriveChannel& ch) {
-    FlushInQ(ch.port);
-    FlushOutQ(ch.port);
-    CloseCom(ch.port);
+    FlushAndCloseCom(ch.port);
 }
 
 int ChannelWriteSingle(DriveChannel& ch, int slave, int reg, int value) {

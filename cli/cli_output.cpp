@@ -1,11 +1,27 @@
 #include "cli/cli_output.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <cstdio>
-#include <unistd.h>
 
-CliOutput::CliOutput(bool json) : m_json(json), m_terminal(isatty(STDERR_FILENO) == 1) {}
+namespace {
+
+// Whether standard error is a terminal: the link of its descriptor names a terminal device.
+// Where the system shows no such link, no progress line is drawn.
+bool standardErrorIsTerminal() {
+    const QString device = QFileInfo(QStringLiteral("/proc/self/fd/2")).symLinkTarget();
+    const QStringList terminals{QStringLiteral("/dev/pts/"), QStringLiteral("/dev/tty"),
+                                QStringLiteral("/dev/console")};
+    for (const QString& terminal : terminals)
+        if (device.startsWith(terminal)) return true;
+    return false;
+}
+
+} // namespace
+
+CliOutput::CliOutput(bool json) : m_json(json), m_terminal(standardErrorIsTerminal()) {}
 
 void CliOutput::line(const QString& text) const {
     if (m_json) return;

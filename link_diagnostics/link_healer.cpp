@@ -11,6 +11,7 @@
 #include "params/relink_choice.h"
 #include "platform/link_diagnostics_ui/link_notice.h"
 #include "platform/serial/line_state.h"
+#include "platform/serial/port_watch.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -20,14 +21,8 @@
 #include "state/window_handles.h"
 
 #include <QTime>
-#include <QTimer>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -58,7 +53,7 @@ struct Healer {
     std::map<std::string, Clock::time_point> candidates;
     int tries = 0; // since the loss
     RelinkReport report;
-    QTimer* watch = nullptr;
+    int lookout = 0; // the port watch's lookout while searching
 };
 
 Healer& healer() {
@@ -72,30 +67,6 @@ int mainInt(int ctrl) {
     return value;
 }
 
-#ifdef _WIN32
-// Windows ports are names (COM5), not files: one the serial layer lists is there, and an adapter
-// that went and came back was missing from the list in between.
-std::string deviceIdentity(const std::string& path) {
-    return path;
-}
-#else
-std::string changeTime(const struct stat& info) {
-    return std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
-}
-
-// What a listed device is now: its path, the device it leads to and when both were made, so a
-// device that went and came back (even under the same names) is new. Empty when it is not there.
-std::string deviceIdentity(const std::string& path) {
-    struct stat name {};
-    struct stat device {};
-    if (::lstat(path.c_str(), &name) != 0 || ::stat(path.c_str(), &device) != 0) return {};
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical(path, error);
-    if (error) return {};
-    return path + "|" + resolved.string() + "|" + changeTime(name) + "|" + changeTime(device);
-}
-#endif
-
 // The device path of a numbered port, empty when the list holds no such port.
 std::string deviceOf(int port) {
     const auto& devices = ComPortDevices();
@@ -107,14 +78,15 @@ std::string deviceOf(int port) {
 std::set<std::string> presentDevices() {
     std::set<std::string> found;
     for (const std::string& device : ComPortDevices())
-        if (const std::string id = deviceIdentity(device); !id.empty()) found.insert(id);
+        if (const std::string id = PortDeviceIdentity(device); !id.empty()) found.insert(id);
     return found;
 }
 
 void stopWatch() {
     Healer& h = healer();
     h.searching = false;
-    if (h.watch) h.watch->stop();
+    StopPortWatch(h.lookout);
+    h.lookout = 0;
 }
 
 const MessageText& differsText(RelinkChoice choice) {
@@ -230,16 +202,13 @@ bool takeOver(int) {
     h.tries = 0;
     // The lost port's device, when it is still there, may give the drive back by itself.
     const std::string lostDevice = deviceOf(h.lostPort);
-    if (!lostDevice.empty() && !deviceIdentity(lostDevice).empty())
+    if (!lostDevice.empty() && !PortDeviceIdentity(lostDevice).empty())
         h.candidates[lostDevice] = Clock::now() + kRetryAfter;
     h.searching = true;
     ShowLinkNotice(Tr(texts::diag::kNoticeTitle), Tr(texts::diag::kConnectionLost));
     if (h.report.recordingStopped) ShowLinkStateNote(Tr(texts::diag::kRecordingStopped));
-    if (!h.watch) {
-        h.watch = new QTimer();
-        QObject::connect(h.watch, &QTimer::timeout, [] { ScanForLostDrive(); });
-    }
-    h.watch->start(kWatchMs);
+    StopPortWatch(h.lookout);
+    h.lookout = StartPortLookout([] { ScanForLostDrive(); }, kWatchMs);
     return true;
 }
 
@@ -247,7 +216,7 @@ bool takeOver(int) {
 // did not give the drive back and its next try is due. A device that went is forgotten.
 bool dueForATry(const std::string& device) {
     Healer& h = healer();
-    const std::string id = deviceIdentity(device);
+    const std::string id = PortDeviceIdentity(device);
     if (id.empty()) {
         h.candidates.erase(device);
         return false;
@@ -271,11 +240,8 @@ void EnableLinkHealing(bool on) {
 
 void ResetLinkHealer() {
     EnableLinkHealing(false);
-    Healer& h = healer();
-    QTimer* watch = h.watch; // kept for the next search
-    if (watch) watch->stop();
-    h = Healer{};
-    h.watch = watch;
+    StopPortWatch(healer().lookout);
+    healer() = Healer{};
 }
 
 bool LinkHealing() {

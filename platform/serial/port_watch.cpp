@@ -1,7 +1,9 @@
 #include "platform/serial/port_watch.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSerialPortInfo>
 #include <QStringList>
@@ -17,8 +19,10 @@ constexpr int kSettleMs = 250;
 
 class PortWatch {
 public:
-    PortWatch(PortWatchCallback onChange, const std::vector<std::string>& folders, int fallbackMs)
-        : m_onChange(std::move(onChange)) {
+    // everyLook: call back at every look, changed or not (a lookout).
+    PortWatch(PortWatchCallback onChange, const std::vector<std::string>& folders, int fallbackMs,
+              bool everyLook)
+        : m_onChange(std::move(onChange)), m_everyLook(everyLook) {
         for (const std::string& folder : folders)
             m_folders << QString::fromStdString(folder);
         watchFolders();
@@ -31,6 +35,14 @@ public:
         m_fallback.setInterval(fallbackMs);
         QObject::connect(&m_fallback, &QTimer::timeout, [this] { check(); });
         m_fallback.start();
+    }
+
+    // No more calls back: the watch may be ended from inside its own call.
+    void stop() {
+        m_onChange = nullptr;
+        m_settle.stop();
+        m_fallback.stop();
+        QObject::disconnect(&m_watcher, nullptr, nullptr, nullptr);
     }
 
 private:
@@ -59,12 +71,15 @@ private:
     void check() {
         watchFolders(); // a folder made since (/dev/serial/by-id with the first adapter)
         QStringList now = snapshot();
-        if (now == m_snapshot) return;
+        if (now == m_snapshot && !m_everyLook) return;
         m_snapshot = std::move(now);
-        if (m_onChange) m_onChange();
+        if (!m_onChange) return;
+        const PortWatchCallback call = m_onChange; // this watch may be ended by the call
+        call();
     }
 
     PortWatchCallback m_onChange;
+    bool m_everyLook = false;
     QStringList m_folders;
     QStringList m_snapshot;
     QFileSystemWatcher m_watcher;
@@ -79,6 +94,15 @@ std::map<int, std::unique_ptr<PortWatch>>& watches() {
 
 int g_nextWatch = 1;
 
+int startWatch(PortWatchCallback onChange, const std::vector<std::string>& folders, int intervalMs,
+               bool everyLook) {
+    if (!QCoreApplication::instance()) return 0;
+    const int id = g_nextWatch++;
+    watches()[id] = std::make_unique<PortWatch>(std::move(onChange), folders,
+                                                intervalMs > 0 ? intervalMs : 3000, everyLook);
+    return id;
+}
+
 } // namespace
 
 std::vector<std::string> DefaultPortWatchFolders() {
@@ -87,13 +111,37 @@ std::vector<std::string> DefaultPortWatchFolders() {
 
 int StartPortWatch(PortWatchCallback onChange, const std::vector<std::string>& folders,
                    int fallbackIntervalMs) {
-    if (!QCoreApplication::instance()) return 0;
-    const int id = g_nextWatch++;
-    watches()[id] = std::make_unique<PortWatch>(std::move(onChange), folders,
-                                                fallbackIntervalMs > 0 ? fallbackIntervalMs : 3000);
-    return id;
+    return startWatch(std::move(onChange), folders, fallbackIntervalMs, false);
+}
+
+int StartPortLookout(PortWatchCallback onLook, int lookIntervalMs,
+                     const std::vector<std::string>& folders) {
+    return startWatch(std::move(onLook), folders, lookIntervalMs, true);
 }
 
 void StopPortWatch(int watch) {
-    watches().erase(watch);
+    const auto it = watches().find(watch);
+    if (it == watches().end()) return;
+    std::unique_ptr<PortWatch> ended = std::move(it->second);
+    watches().erase(it);
+    ended->stop();
+    // Destroyed once the event that may be calling it back has returned.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [gone = ended.release()] { delete gone; }, Qt::QueuedConnection);
+}
+
+std::string PortDeviceIdentity(const std::string& device) {
+#ifdef Q_OS_WIN
+    // Windows ports are names (COM5), not files: one the serial layer lists is there, and an
+    // adapter that went and came back was missing from the list in between.
+    return device;
+#else
+    const QFileInfo name(QString::fromStdString(device));
+    const QString target = name.canonicalFilePath();
+    if (!name.exists() || target.isEmpty()) return {};
+    // A stable name that leads to another device, or a new device node under an old name.
+    const QDateTime made = QFileInfo(target).fileTime(QFileDevice::FileMetadataChangeTime);
+    return device + "|" + target.toStdString() + "|" + std::to_string(made.toMSecsSinceEpoch());
+#endif
 }

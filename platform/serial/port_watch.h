@@ -19,5 +19,16 @@ std::vector<std::string> DefaultPortWatchFolders();
 int StartPortWatch(PortWatchCallback onChange,
                    const std::vector<std::string>& folders = DefaultPortWatchFolders(),
                    int fallbackIntervalMs = 3000);
+// Starts a lookout for a device that comes back: onLook is called every lookIntervalMs, and
+// after each burst of changes in the folders, whether or not anything changed, so that a
+// listener can try again a device that is there. Returns a watch id > 0 (ended by
+// StopPortWatch), or 0 without an application object.
+int StartPortLookout(PortWatchCallback onLook, int lookIntervalMs,
+                     const std::vector<std::string>& folders = DefaultPortWatchFolders());
 // Ends a watch; unknown ids are ignored.
 void StopPortWatch(int watch);
+
+// What a listed device is now: its path, the device it leads to and when that was made, so that
+// a device that went and came back (even under the same names) is another. Empty when it is not
+// there. On Windows a port is its name, there while the serial layer lists it.
+std::string PortDeviceIdentity(const std::string& device);

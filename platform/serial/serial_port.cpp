@@ -18,9 +18,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <grp.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -194,14 +192,10 @@ std::string SerialByIdName(const std::string& device, const std::string& byIdFol
 
 std::string DeviceOwnerGroup(const std::string& device) {
 #ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(device.c_str(), &info) != 0) return {};
-    std::vector<char> buffer(16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return std::to_string(info.st_gid);
-    return found->gr_name;
+    const QFileInfo info(QString::fromStdString(device));
+    if (!info.exists()) return {};
+    const QString name = info.group(); // empty when the group has no name
+    return name.isEmpty() ? std::to_string(info.groupId()) : name.toStdString();
 #else
     (void)device;
     return {};
@@ -439,6 +433,12 @@ int CloseCom(int port) {
     it->second.port->close();
     openPorts().erase(it);
     return kComNoError;
+}
+
+int FlushAndCloseCom(int port) {
+    FlushInQ(port);
+    FlushOutQ(port);
+    return CloseCom(port);
 }
 
 bool ComIsOpen(int port) {

@@ -75,6 +75,9 @@ int FlushInQ(int port);
 int FlushOutQ(int port);
 // Releases the port. Returns 0, or kComPortNotOpen.
 int CloseCom(int port);
+// Discards what waits in both queues and releases the port: how a drive's port is closed.
+// Returns CloseCom's result.
+int FlushAndCloseCom(int port);
 // Whether port `port` is open now.
 bool ComIsOpen(int port);
 // Bytes sent on port `port` and bytes received from it (read, drained, flushed or waiting in the

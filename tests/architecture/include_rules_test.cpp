@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -111,6 +113,29 @@ TEST(IncludeRules, FoldersStandOnLowerFloorsAndSidewaysOnlyOnFloorZero) {
 
 TEST(IncludeRules, OnlyPlatformUsesQtBeyondCore) {
     EXPECT_TRUE(QtBeyondCoreOutsidePlatform().empty()) << joined(QtBeyondCoreOutsidePlatform());
+}
+
+// The tool reaches ports, files, paths and processes through Qt; a system header is included
+// only by the simulated drive and by the runtime-layer files ARCHITECTURE.md names, where Qt has
+// no call for what they do.
+TEST(IncludeRules, SystemHeadersOnlyWhereQtHasNoCall) {
+    const std::set<std::string> allowed{"platform/serial/serial_port.cpp",
+                                        "platform/serial/serial_port_win.cpp",
+                                        "platform/files/user_file_writer.cpp"};
+    const std::regex system(
+        R"(^\s*#\s*include\s*<(sys/|unistd\.h|fcntl\.h|termios\.h|poll\.h|grp\.h|pwd\.h|)"
+        R"(dirent\.h|pty\.h|signal\.h|windows\.h|io\.h))");
+    const fs::path root = MORVEX_SOURCE_DIR;
+    for (const std::string& path : governedSources(root)) {
+        if (FolderOf(path) == "sim" || allowed.contains(path)) continue;
+        std::istringstream lines(readFile(root / path));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            if (std::regex_search(line, system))
+                ADD_FAILURE() << path << ":" << number << " " << line;
+        }
+    }
 }
 
 TEST(IncludeRules, TheRuntimeLayersHaveNoTangle) {

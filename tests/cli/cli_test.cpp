@@ -91,6 +91,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("VORTANA_MORVEX_PORTS", ports);
         process.setProcessEnvironment(env);
+        if (!m_errorTo.isEmpty()) process.setStandardErrorFile(m_errorTo);
         process.start(kMorvex, args);
         EXPECT_TRUE(process.waitForStarted(-1)) << kMorvex.toStdString();
         // A run that blocks (on a FIFO, say) is ended, and fails the test, rather than hang it.
@@ -122,6 +123,8 @@ protected:
     QString backupFolder() const { return m_home.filePath("data/vortana-morvex/backups/2049"); }
     sim::DriveSim& drive() { return *m_drive; }
     const QString& device() const { return m_device; }
+    // Standard error of the runs goes to this file or device, empty: to the run's result.
+    QString m_errorTo;
 
 private:
     QTemporaryDir m_home;
@@ -222,6 +225,7 @@ TEST_F(CliTest, WriteBacksUpThenDownloadsWithoutTheCommandRegisters) {
         EXPECT_TRUE(w.reg != 23 && w.reg != 50 && w.reg != 76 && w.reg != 79 && w.reg != 83)
             << w.reg;
     EXPECT_EQ(r.json()["registersWritten"].toInt(), 85);
+    EXPECT_FALSE(r.err.contains("writing")) << "no progress line into a pipe";
 
     // The backup holds the drive as it was, its sidecar the download that followed.
     const QString backup = r.json()["backup"].toString();
@@ -554,6 +558,23 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliNotAFile,
                              return CaseName(std::get<0>(info.param).what) + "_" +
                                     std::get<1>(info.param).what;
                          });
+
+// The progress line is for people: drawn on a terminal's standard error (never into a pipe, as
+// the runs above show).
+TEST_F(CliTest, WriteShowsItsProgressOnATerminal) {
+    ASSERT_EQ(run({"read", "--port", device(), path("set.qxcfg")}).exitCode, 0);
+    PtyPair terminal;
+    ASSERT_TRUE(terminal.isOpen());
+    m_errorTo = QString::fromStdString(terminal.devicePath());
+    const CliRun shown = run({"write", "--port", device(), path("set.qxcfg")});
+    ASSERT_EQ(shown.exitCode, 0);
+    std::string seen;
+    for (std::vector<uint8_t> part;
+         !(part = terminal.receive(4096, std::chrono::seconds(1))).empty();)
+        seen.append(part.begin(), part.end());
+    EXPECT_NE(seen.find("\rwriting 1/85"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\rwriting 85/85\n"), std::string::npos) << seen;
+}
 
 TEST_F(CliTest, ABackupFolderThatIsNotAFolderIsAFileError) {
     const QString fifo = path("fifo");

@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -225,6 +227,51 @@ TEST(PortWatch, CallsBackWhenADeviceComesOrGoes) {
     while (!quiet.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(calls, 4) << "a stopped watch stays quiet";
+}
+
+// The lookout of the self-healing link: it looks again and again while nothing changes, so a
+// device that is there can be tried once more, and it may be ended from inside its own call.
+TEST(PortWatch, ALookoutLooksAgainUntilItIsEndedFromItsOwnCall) {
+    EnsureUserInterface();
+    QTemporaryDir dev;
+    int looks = 0;
+    int lookout = 0;
+    lookout = StartPortLookout(
+        [&] {
+            if (++looks == 3) StopPortWatch(lookout);
+        },
+        50, {dev.path().toStdString()});
+    ASSERT_GT(lookout, 0);
+    ASSERT_TRUE(processUntil([&] { return looks == 3; })) << "nothing changed, yet it looks";
+    QDeadlineTimer quiet(1000);
+    while (!quiet.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(looks, 3) << "ended by its own call, it stays quiet";
+}
+
+// A device is known by what it leads to and when that was made: one made again under the same
+// names is another; one that is not there has no identity.
+TEST(PortDeviceIdentity, TellsADeviceMadeAgainFromTheOneBefore) {
+    QTemporaryDir dev;
+    const QString node = dev.filePath("ttyUSB0");
+    const QString stable = dev.filePath("usb-Maker-port0");
+    EXPECT_EQ(PortDeviceIdentity(stable.toStdString()), "") << "not there";
+    QFile made(node);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ASSERT_TRUE(QFile::link(node, stable));
+    const std::string first = PortDeviceIdentity(stable.toStdString());
+    EXPECT_NE(first.find(node.toStdString()), std::string::npos) << first;
+    EXPECT_EQ(PortDeviceIdentity(stable.toStdString()), first) << "the same while it stays";
+
+    ASSERT_TRUE(QFile::remove(node));
+    EXPECT_EQ(PortDeviceIdentity(stable.toStdString()), "") << "a link to nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the time counts milliseconds
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const std::string again = PortDeviceIdentity(stable.toStdString());
+    EXPECT_FALSE(again.empty());
+    EXPECT_NE(again, first) << "made again under the same names";
 }
 
 } // namespace
