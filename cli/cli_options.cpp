@@ -26,6 +26,37 @@ bool parseBaud(const QString& text, int& baud, QString& error) {
     return ok && baud > 0;
 }
 
+// One baud rate, or a list separated by commas (linktest); the first is the baud rate.
+bool parseBauds(const QString& text, CliOptions& options, QString& error) {
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        int baud = 0;
+        if (!parseBaud(part, baud, error)) return false;
+        if (!options.bauds.contains(baud)) options.bauds.append(baud);
+    }
+    options.baudRate = options.bauds.front();
+    return true;
+}
+
+bool parseCount(const QString& text, int& count, QString& error) {
+    constexpr int kMaxCount = 100000;
+    bool ok = false;
+    count = text.toInt(&ok);
+    if (!ok || count < 1 || count > kMaxCount)
+        error = QStringLiteral("--count takes 1..%1, not %2").arg(kMaxCount).arg(text);
+    return error.isEmpty();
+}
+
+// Options that take a text value, and where it goes.
+QString* textOption(const QString& arg, CliOptions& options) {
+    const std::map<QString, QString*> fields{
+        {"--limits", &options.limits},         {"--out", &options.out},
+        {"--customer", &options.customer},     {"--machine", &options.machine},
+        {"--technician", &options.technician}, {"--steptest", &options.stepResult},
+        {"--verify", &options.verifyResult}};
+    const auto it = fields.find(arg);
+    return it == fields.end() ? nullptr : it->second;
+}
+
 // Sets a switch (each option is taken once).
 bool set(bool& flag) {
     flag = true;
@@ -60,8 +91,16 @@ bool takeOption(const QStringList& args, qsizetype& i, CliOptions& options, QStr
         error = QStringLiteral("--lang takes de or en, not %1").arg(options.language);
         return false;
     }
+    if (arg == "--fix") return set(options.fix);
     if (arg == "--baud")
-        return takeValue(args, i, value, error) && parseBaud(value, options.baudRate, error);
+        return takeValue(args, i, value, error) && parseBauds(value, options, error);
+    if (arg == "--count")
+        return takeValue(args, i, value, error) && parseCount(value, options.count, error);
+    if (QString* field = textOption(arg, options)) {
+        if (!takeValue(args, i, *field, error)) return false;
+        if (field->isEmpty()) error = QStringLiteral("%1 needs a value").arg(arg);
+        return !field->isEmpty();
+    }
     error = QStringLiteral("unknown option %1").arg(arg);
     return false;
 }
@@ -82,6 +121,14 @@ const std::map<QString, CommandRule>& commandRules() {
         {"write", {{"--port", "--baud", "--force", "--no-backup"}, 1, -1}},
         {"compare", {{"--port", "--baud", "--all"}, 1, 2}},
         {"backup", {{"--port", "--baud"}, 1, -1}},
+        {"verify", {{"--port", "--baud", "--fix", "--no-backup"}, 1, -1}},
+        {"steptest", {{"--port", "--baud", "--limits", "--out"}, 0, -1}},
+        {"linktest", {{"--port", "--baud", "--count"}, 0, -1}},
+        {"report",
+         {{"--port", "--baud", "--out", "--customer", "--machine", "--technician", "--steptest",
+           "--verify"},
+          0,
+          -1}},
     };
     return rules;
 }
@@ -113,6 +160,9 @@ QString CheckCommandArguments(const CliOptions& o) {
     }
     if (o.given.contains("--baud") && !o.given.contains("--port"))
         return QStringLiteral("--baud needs --port");
+    if (o.bauds.size() > 1 && o.command != "linktest")
+        return QStringLiteral("%1 takes one baud rate").arg(o.command);
+    if (o.command == "report" && o.out.isEmpty()) return QStringLiteral("report needs --out");
     const int files = o.port.isEmpty() ? rule->second.filesWithoutPort : rule->second.filesWithPort;
     if (files < 0) return QStringLiteral("%1 needs --port").arg(o.command);
     if (o.files.size() != files)
@@ -144,6 +194,15 @@ QString CliUsage() {
         "  compare --port P FILE          compare the drive's parameters with FILE\n"
         "  compare FILE1 FILE2            compare two parameter files\n"
         "  backup --port P DIR            save the drive's parameters with a sidecar into DIR\n"
+        "  verify --port P GOLDEN         compare the drive with a golden set (command registers\n"
+        "                                 and live values left out); --fix writes the\n"
+        "                                 differences after a backup and verifies again\n"
+        "  steptest --port P              run the current step test as the window does, save\n"
+        "                                 the capture, judge the figures (--limits FILE)\n"
+        "  linktest --port P              reads at each baud rate (--baud 9600,115200): answers,\n"
+        "                                 errors, round trips and a verdict; never writes\n"
+        "  report --port P --out FILE.pdf the commissioning report (--customer, --machine,\n"
+        "                                 --technician; --steptest, --verify: their results)\n"
         "\n"
         "Options:\n"
         "  --port P      port number (as the tool counts them) or device path\n"
@@ -154,13 +213,17 @@ QString CliUsage() {
         "  --lang L      register labels in German (de) or English (en); without it, the\n"
         "                language of the environment (LC_ALL, LC_MESSAGES, LANG)\n"
         "  --force       write: download a file whose device code is not the drive's\n"
-        "  --no-backup   write: no backup first\n"
+        "  --no-backup   write, verify --fix: no backup first\n"
+        "  --fix         verify: write the differences, then verify again\n"
+        "  --limits F    steptest: the limits per device code (JSON)\n"
+        "  --out F       steptest: the capture file; report: the PDF\n"
+        "  --count N     linktest: reads per baud rate and block (default 100)\n"
         "  -h, --help    this text\n"
         "Each option is taken once; --baud goes with --port.\n"
         "\n"
         "Exit codes:\n"
-        "  0  done (compare: the parameter sets are equal)\n"
-        "  1  compare: the parameter sets differ\n"
+        "  0  done (compare, verify: equal; steptest, linktest: passed)\n"
+        "  1  compare, verify: the parameter sets differ\n"
         "  2  bad command line\n"
         "  3  no drive: the port cannot be opened, no or a bad answer, or the drive was\n"
         "     lost during a write\n"
@@ -169,5 +232,7 @@ QString CliUsage() {
         "     device code\n"
         "  6  file error: cannot be read or written, not a regular file, or not a 360-byte\n"
         "     parameter file\n"
-        "  7  the backup before a write could not be taken; nothing was written\n");
+        "  7  the backup before a write could not be taken; nothing was written\n"
+        "  8  steptest: a figure outside its limits, no step, or the test never finished\n"
+        "  9  linktest: errors at one of the baud rates\n");
 }

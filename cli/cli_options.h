@@ -1,6 +1,7 @@
 // The command line of morvex: a command, its options and its files.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,16 @@ struct CliOptions {
     bool noBackup = false; // --no-backup
     bool help = false;
     QString language; // --lang de|en; empty: the language of the environment
+    bool fix = false; // --fix: verify writes the differences, then verifies again
+    QString limits;   // --limits FILE: the step test's limits
+    QString out;      // --out FILE: the capture file (steptest), the PDF (report)
+    int count = 100;  // --count N: linktest reads per baud rate and block
+    QList<int> bauds; // --baud as given: linktest takes a list (9600,115200)
+    QString customer; // --customer, --machine, --technician: the report's details
+    QString machine;
+    QString technician;
+    QString stepResult;   // --steptest FILE: a steptest's JSON result for the report
+    QString verifyResult; // --verify FILE: a verify's JSON result for the report
     QStringList files;
     QStringList given; // the options given, as written ("--port", "--json", ...)
 };

@@ -33,6 +33,9 @@ public:
     // write that fails. progress(done, total) after each write.
     LinkResult writeRegisters(const FileRegisters& set, const std::vector<int>& regs,
                               const std::function<void(int, int)>& progress);
+    // The channel of the open port, for the sequences that run on it (the step test, the
+    // link test's reads).
+    DriveChannel& channel() { return m_channel; }
     // The device path of the open port.
     QString devicePath() const { return m_device; }
 

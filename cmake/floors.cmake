@@ -112,13 +112,13 @@ function(morvex_qt_target module out)
     endif()
 endfunction()
 
-# Whether a folder's library needs more than QtCore and QtSerialPort, by its own Qt modules or
-# through a folder it links.
+# Whether a folder's library needs more than QtCore, QtSerialPort and QtGui (which prints without
+# widgets), by its own Qt modules or through a folder it links.
 function(morvex_folder_is_heavy folder out)
     morvex_folder_key(${folder} key)
     get_property(modules GLOBAL PROPERTY MORVEX_QT_${key})
     foreach(module ${modules})
-        if(NOT module MATCHES "^(Core|SerialPort)$")
+        if(NOT module MATCHES "^(Core|SerialPort|Gui)$")
             set(${out} ON PARENT_SCOPE)
             return()
         endif()

@@ -1,11 +1,11 @@
 #include "commissioning/step_test.h"
 
 #include "bus/bus_rule.h"
+#include "channel/step_sequence.h"
 #include "channel/window_channel.h"
 #include "commissioning/capture_keeper.h"
 #include "commissioning/graph_state.h"
 #include "localization/message_texts.h"
-#include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
@@ -18,38 +18,19 @@ namespace {
 constexpr int kStepPage = 3;
 constexpr int kSettingFields[] = {TAB3_STEP_PARAM_1, TAB3_STEP_PARAM_2, TAB3_STEP_PARAM_3,
                                   TAB3_STEP_PARAM_4};
-constexpr int kFirstSettingRegister = 46;
-constexpr int kStepTestControl = 50; // write 1: start; reads 0 when the samples are ready
-constexpr int kFirstSampleRegister = 100;
-constexpr int kMaxPolls = 30;
-constexpr double kPollInterval = 0.2;
-constexpr float kStepXGain = 0.05f;
 
-enum class PollOutcome { Done, GaveUp, Failed };
+static_assert(kStepSamples == kStepSampleCount);
 
 void setStartButtonDimmed(int dimmed) {
     SetCtrlAttribute(TabPage(kStepPage), TAB3_STEP_TEST_START, ATTR_DIMMED, dimmed);
 }
 
-// The four settings and the start command; the drive's echoes are not looked at.
-void startDriveTest() {
-    for (int k = 0; k < 4; ++k) {
-        int value = 0;
-        GetCtrlVal(TabPage(kStepPage), kSettingFields[k], &value);
-        MB_WriteSigle(kDriveSlave, kFirstSettingRegister + k, value & 0xFFFF);
-    }
-    MB_WriteSigle(kDriveSlave, kStepTestControl, 1);
-}
-
-PollOutcome pollUntilDone() {
-    for (int poll = 0; poll < kMaxPolls; ++poll) {
-        DelayWithEventProcessing(kPollInterval);
-        if (QuitRequested()) return PollOutcome::GaveUp; // the program is ending: silently
-        LastResult = MB_Read(kDriveSlave, kStepTestControl, 1);
-        if (LastResult != 0) return PollOutcome::Failed;
-        if (MB_Data[kStepTestControl] == 0) return PollOutcome::Done;
-    }
-    return PollOutcome::GaveUp;
+// The four settings as the page's fields show them.
+StepSettings settingsOfThePage() {
+    StepSettings settings{};
+    for (size_t k = 0; k < settings.size(); ++k)
+        GetCtrlVal(TabPage(kStepPage), kSettingFields[k], &settings[k]);
+    return settings;
 }
 
 // Right axis out of the way, left axis ready for the current.
@@ -71,7 +52,7 @@ void drawStepPlot() {
                      Tr(texts::kStepPlotName));
     SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_YNAME, Tr(texts::kStepAxisName));
     SaveAxisRange();
-    GraphXGain = kStepXGain;
+    GraphXGain = kStepMsPerSampleGain;
     SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_XAXIS_GAIN, static_cast<double>(GraphXGain));
     GraphPlotState = kGraphShowsStepPlot;
     KeepStepCapture();
@@ -81,14 +62,12 @@ void drawStepPlot() {
 // failed read's result (LastResult); a drive that never finishes ends silently, graph untouched.
 int runStepTest() {
     const OperationScope tag(OperationKind::StepTest);
-    startDriveTest();
-    setStartButtonDimmed(1);
-    const PollOutcome outcome = pollUntilDone();
-    if (outcome == PollOutcome::Failed) return LastResult;
-    if (outcome == PollOutcome::GaveUp) return 0;
-    LastResult = MB_Read(kDriveSlave, kFirstSampleRegister, kStepSampleCount);
-    if (LastResult != 0) return LastResult;
-    LoadSamples(SamplesA.data(), kStepSampleCount, kFirstSampleRegister);
+    const StepRun run =
+        RunStepSequence(WindowChannel(), settingsOfThePage(), [] { setStartButtonDimmed(1); });
+    if (run.read) LastResult = run.result;
+    if (run.outcome == StepOutcome::Failed) return LastResult;
+    if (run.outcome == StepOutcome::GaveUp) return 0;
+    LoadSamples(SamplesA.data(), kStepSampleCount, kStepFirstSampleRegister);
     drawStepPlot();
     return 0;
 }

@@ -111,5 +111,23 @@ inline constexpr MessageText kBackups{"Sicherungen dieser Sitzung",
                                       "Backups taken in this session"};
 inline constexpr MessageText kNoBackups{"Keine Sicherungen in dieser Sitzung.",
                                         "No backups in this session."};
+// The report of the command-line tool: the step test's limits and the verification against a
+// golden parameter set (%1 the file, %2 a count).
+inline constexpr MessageText kLimitsFile{"Grenzwerte: %1", "Limits: %1"};
+inline constexpr MessageText kNoLimit{"ohne Grenzwert", "no limit"};
+inline constexpr MessageText kWithinLimits{"Bestanden: alle Kennwerte in ihren Grenzen.",
+                                           "Passed: every figure within its limits."};
+inline constexpr MessageText kOutsideLimits{"Nicht bestanden: Kennwerte außerhalb ihrer Grenzen.",
+                                            "Failed: figures outside their limits."};
+inline constexpr MessageText kPass{"bestanden", "pass"};
+inline constexpr MessageText kFail{"nicht bestanden", "fail"};
+inline constexpr MessageText kVerification{"Prüfung gegen den Referenzsatz",
+                                           "Verification against the golden set"};
+inline constexpr MessageText kNoVerification{"Keine Prüfung angegeben.", "No verification given."};
+inline constexpr MessageText kVerifyEqual{"%1: keine Abweichung.", "%1: no differences."};
+inline constexpr MessageText kVerifyDiffers{"%1: %2 Abweichung(en).", "%1: %2 difference(s)."};
+inline constexpr MessageText kVerifyFixed{"%1 Register geschrieben, Sicherung davor: %2",
+                                          "%1 registers written, backup before: %2"};
+inline constexpr MessageText kBackupsOfTheRun{"Sicherungen", "Backups"};
 
 } // namespace capture_texts

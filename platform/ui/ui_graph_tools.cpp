@@ -1,30 +1,14 @@
 // The graph's tools, overlays, image export, charts for documents and the PDF writer.
-#include "platform/events/event_wait.h"
+#include "platform/print/pdf_document.h"
 #include "platform/ui/control_graph.h"
-#include "platform/ui/document_pages.h"
 #include "platform/ui/graph_lookup.h"
 #include "platform/ui/graph_tools.h"
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTextDocument>
-#include <QUrl>
-
 #include <algorithm>
 
 using namespace ui;
-
-namespace {
-
-constexpr int kReportDpi = 96; // document units are screen pixels, as the HTML copy has them
-
-} // namespace
 
 int SetGraphTools(int panel, int ctrl, const GraphTools& tools) {
     return withGraph(panel, ctrl, [&](GraphControl* g) {
@@ -102,38 +86,8 @@ int SaveChartImage(const ChartSpec& chart, const char* path, FileWriteResult* wr
 int WriteHtmlAsPdf(const std::string& html, const char* baseDir, const char* pdfPath,
                    const char* title, FileWriteResult* written) {
     if (!pdfPath || !baseDir) return UIE_BAD_ATTRIBUTE;
-    // Drawn into memory first: the file is written only once the whole document is there.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setResolution(kReportDpi);
-    writer.setTitle(title ? QString::fromUtf8(title) : QString());
-    writer.setCreator(QStringLiteral("Vortana Morvex"));
-    // Laid out and drawn page by page on this document itself, so the images it loads from
-    // baseDir are the ones drawn.
-    QTextDocument document;
-    document.setBaseUrl(
-        QUrl::fromLocalFile(QDir(QString::fromUtf8(baseDir)).absolutePath() + QLatin1Char('/')));
-    // The window turns between the steps of a long document: the layout, each page.
-    document.setHtml(QString::fromStdString(html));
-    DelayWithEventProcessing(0.0);
-    const QSizeF page(writer.width(), writer.height());
-    document.setPageSize(page);
-    KeepHeadingsWithWhatFollows(&document);
-    const int pages = document.pageCount();
-    QPainter painter;
-    if (!painter.begin(&writer)) return UIE_FILE_NOT_FOUND;
-    for (int i = 0; i < pages; ++i) {
-        DelayWithEventProcessing(0.0);
-        if (i > 0) writer.newPage();
-        painter.save();
-        painter.translate(0, -i * page.height());
-        document.drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
-        painter.restore();
-    }
-    if (!painter.end() || bytes.isEmpty()) return UIE_FILE_NOT_FOUND;
-    return writtenOrError(WriteUserFile(QString::fromUtf8(pdfPath), bytes), written);
+    return writtenOrError(WriteHtmlPdf(QString::fromStdString(html), QString::fromUtf8(baseDir),
+                                       QString::fromUtf8(pdfPath),
+                                       title ? QString::fromUtf8(title) : QString()),
+                          written);
 }

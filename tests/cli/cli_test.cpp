@@ -1,5 +1,7 @@
 // morvex, the built program, against a simulated drive on a pseudo-terminal: each command's
 // output and exit code, its JSON read back, and what reached the drive.
+#include "captures/capture_file.h"
+#include "captures/step_figures.h"
 #include "params/parameter_file_format.h"
 #include "sim/drive_sim.h"
 #include "support/case_names.h"
@@ -16,10 +18,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -632,5 +636,344 @@ TEST_P(CliDriveAnswer, GivesItsExitCodeAndWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliDriveAnswer, testing::ValuesIn(kDriveAnswers), NameFromWhat{});
+
+} // namespace
+
+// ---- the station's commands: verify, steptest, linktest, report ---------------------------
+
+namespace {
+
+// A drive that finishes its step test at the tool's first poll and hears only 9600 Bd.
+class StationCliTest : public CliTest {
+protected:
+    sim::DriveSimOptions driveOptions() const override {
+        sim::DriveSimOptions options;
+        options.model.stepTestDelay = std::chrono::milliseconds(50);
+        options.lineBaud = 9600;
+        return options;
+    }
+    // The drive's parameters saved as name, with changes (register, value) made to the file.
+    QString golden(const QString& name, const std::map<int, int>& changes = {}) {
+        const CliRun r = run({"read", "--port", device(), path(name)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        FileRegisters set = readSet(path(name));
+        for (const auto& [reg, value] : changes)
+            set[static_cast<size_t>(reg)] = value;
+        writeSet(path(name), set);
+        drive().clearRequestLog();
+        return path(name);
+    }
+    QString textFile(const QString& name, const QByteArray& text) {
+        writeBytes(path(name), text);
+        return path(name);
+    }
+    // The drive's step samples as signed values.
+    std::vector<double> driveSamples() {
+        std::vector<double> out;
+        for (int k = 0; k < 100; ++k)
+            out.push_back(static_cast<int16_t>(drive().registerValue(100 + k)));
+        return out;
+    }
+};
+
+TEST_F(StationCliTest, VerifyNamesTheDifferencesAndFixWritesThemAfterABackup) {
+    const int address = drive().registerValue(21);
+    // Register 50 (the step test's start) differs too: a command register, never a difference.
+    const QString file = golden("golden.qxcfg", {{21, address + 5}, {50, 1}});
+
+    const CliRun text = run({"verify", "--port", device(), "--lang", "en", file});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_TRUE(text.out.contains("R21\t")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("1 row(s) differ")) << text.out.toStdString();
+    const CliRun differs = run({"verify", "--json", "--port", device(), "--lang", "en", file});
+    ASSERT_TRUE(differs.oneJsonObject()) << differs.out.toStdString();
+    EXPECT_EQ(differs.json()["exitCode"].toInt(), 1);
+    EXPECT_FALSE(differs.json()["equal"].toBool());
+    const QJsonArray rows = differs.json()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["name"].toString(), "R21");
+    EXPECT_NE(rows[0].toObject()["label"].toString(), "Register 21") << "the window's label";
+    EXPECT_EQ(differs.json()["differingRegisters"].toArray(), QJsonArray{21});
+    EXPECT_EQ(CountOf(Requests(drive()), Write(21, address + 5)), 0) << "verify alone writes";
+
+    drive().clearRequestLog();
+    const CliRun fixed = run({"verify", "--json", "--fix", "--port", device(), file});
+    ASSERT_EQ(fixed.exitCode, 0) << fixed.err.toStdString();
+    EXPECT_TRUE(fixed.json()["equal"].toBool());
+    EXPECT_EQ(fixed.json()["differencesFound"].toInt(), 1);
+    EXPECT_EQ(fixed.json()["written"].toArray(), QJsonArray{21});
+    EXPECT_TRUE(QFile::exists(fixed.json()["backup"].toString()));
+    EXPECT_TRUE(fixed.json()["backup"].toString().startsWith(backupFolder()));
+    EXPECT_EQ(readSet(fixed.json()["backup"].toString())[21], address) << "taken before";
+    EXPECT_EQ(Requests(drive()),
+              (std::vector<Request>{Read(0, 2), Read(2, 88), Write(21, address + 5), Read(2, 88)}));
+    EXPECT_EQ(drive().registerValue(21), address + 5);
+    EXPECT_EQ(run({"verify", "--port", device(), file}).exitCode, 0);
+}
+
+TEST_F(StationCliTest, VerifyRefusesAGoldenSetOfAnotherDeviceAndWritesNothing) {
+    const QString file = golden("other.qxcfg", {{0, 2050}, {21, 9}});
+    const CliRun r = run({"verify", "--json", "--fix", "--port", device(), file});
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_TRUE(r.oneJsonObject());
+    EXPECT_EQ(Requests(drive()), (std::vector<Request>{Read(0, 2), Read(2, 88)}));
+}
+
+TEST_F(StationCliTest, SteptestJudgesTheWindowsFiguresByLimits) {
+    struct Case {
+        const char* what;
+        QByteArray limits; // empty: no --limits
+        int exitCode;
+        const char* verdict;
+        const char* riseTime; // the rise time's verdict
+        const char* overshoot;
+    };
+    const Case cases[] = {
+        {"no limits", {}, 0, "pass", "not judged", "not judged"},
+        {"within",
+         R"({"2049": {"riseTime": {"min": 0, "max": 10}, "overshoot": {"max": 100},
+             "settlingTime": {"max": 5}, "steadyStateError": {"min": -50, "max": 50}}})",
+         0, "pass", "pass", "pass"},
+        {"rise too slow for the default", R"({"2050": {}, "default": {"riseTime": {"max": 0.01}}})",
+         8, "fail", "fail", "not judged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList args{"steptest", "--json", "--port", device(), "--out", path("step.mcap")};
+        if (!c.limits.isEmpty()) args << "--limits" << textFile("limits.json", c.limits);
+        const CliRun r = run(args);
+        ASSERT_TRUE(r.oneJsonObject()) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.json()["exitCode"].toInt(), c.exitCode);
+        EXPECT_EQ(r.json()["verdict"].toString(), c.verdict);
+        const QJsonObject figures = r.json()["figures"].toObject();
+        EXPECT_EQ(figures["riseTime"].toObject()["verdict"].toString(), c.riseTime);
+        EXPECT_EQ(figures["overshoot"].toObject()["verdict"].toString(), c.overshoot);
+
+        // The window's figures of the samples the drive gave, the capture as the window keeps it.
+        QFile file(path("step.mcap"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Capture capture;
+        QString why;
+        ASSERT_TRUE(CaptureFromFileText(file.readAll(), &capture, &why)) << why.toStdString();
+        EXPECT_EQ(capture.kind, CaptureKind::StepTest);
+        ASSERT_EQ(capture.channels.size(), 1u);
+        EXPECT_EQ(capture.channels[0].samples, driveSamples());
+        EXPECT_DOUBLE_EQ(capture.msPerSample, 0.05);
+        const int target = drive().registerValue(46);
+        EXPECT_EQ(capture.selections.front(), target);
+        const StepFigures expected = ComputeStepFigures(driveSamples(), 0.05, target);
+        ASSERT_TRUE(expected.valid);
+        EXPECT_DOUBLE_EQ(figures["riseTime"].toObject()["value"].toDouble(), expected.riseTime);
+        EXPECT_DOUBLE_EQ(figures["overshoot"].toObject()["value"].toDouble(), expected.overshoot);
+        EXPECT_DOUBLE_EQ(figures["steadyStateError"].toObject()["value"].toDouble(),
+                         *expected.steadyStateError);
+    }
+}
+
+TEST_F(StationCliTest, ABadLimitsFileIsAFileError) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool driveAsked; // only a file without limits for the drive needs its device code
+    };
+    const Case cases[] = {
+        {"not JSON", "riseTime < 1", false},
+        {"unknown figure", R"({"2049": {"riseTme": {"max": 1}}})", false},
+        {"min above max", R"({"2049": {"overshoot": {"min": 5, "max": 1}}})", false},
+        {"a bound that is no number", R"({"2049": {"overshoot": {"max": "10"}}})", false},
+        {"no entry for the drive", R"({"2050": {"overshoot": {"max": 1}}})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive().clearRequestLog();
+        const CliRun r = run({"steptest", "--json", "--port", device(), "--limits",
+                              textFile("limits.json", c.text), "--out", path("x.mcap")});
+        EXPECT_EQ(r.exitCode, 6);
+        EXPECT_TRUE(r.oneJsonObject());
+        EXPECT_FALSE(QFile::exists(path("x.mcap")));
+        const std::vector<Request> sent = Requests(drive());
+        EXPECT_EQ(CountOf(sent, Write(50, 1)), 0) << "no test started";
+        if (!c.driveAsked) EXPECT_TRUE(sent.empty());
+    }
+}
+
+TEST_F(StationCliTest, LinktestCountsPerRateAndNeverWrites) {
+    const CliRun r =
+        run({"linktest", "--json", "--port", device(), "--baud", "9600,19200", "--count", "3"});
+    ASSERT_TRUE(r.oneJsonObject()) << r.out.toStdString();
+    EXPECT_EQ(r.exitCode, 9);
+    EXPECT_EQ(r.json()["verdict"].toString(), "reliable at 9600, errors at 19200");
+    const QJsonArray rates = r.json()["rates"].toArray();
+    ASSERT_EQ(rates.size(), 2);
+    const QJsonObject good = rates[0].toObject();
+    const QJsonObject bad = rates[1].toObject();
+    EXPECT_EQ(good["baud"].toInt(), 9600);
+    EXPECT_EQ(good["reads"].toInt(), 6);
+    EXPECT_EQ(good["answers"].toInt(), 6);
+    EXPECT_TRUE(good["reliable"].toBool());
+    EXPECT_GT(good["medianMs"].toDouble(), 0.0);
+    EXPECT_GE(good["p99Ms"].toDouble(), good["medianMs"].toDouble());
+    EXPECT_EQ(bad["timeouts"].toInt(), 6);
+    EXPECT_EQ(bad["answers"].toInt(), 0);
+    EXPECT_FALSE(bad["reliable"].toBool());
+    for (const Request& request : Requests(drive()))
+        EXPECT_TRUE(request == Read(0, 2) || request == Read(2, 8)) << "only reads";
+    EXPECT_EQ(Requests(drive()).size(), 6u) << "the requests at 19200 Bd were not understood";
+
+    const CliRun human = run({"linktest", "--port", device(), "--count", "2"});
+    EXPECT_EQ(human.exitCode, 0) << human.err.toStdString();
+    EXPECT_TRUE(human.out.contains("9600 Bd: 4 reads, 4 answers, 0 time-outs, 0 CRC errors"));
+    EXPECT_TRUE(human.out.contains("reliable at 9600"));
+}
+
+TEST_F(StationCliTest, LinktestNamesWhatWentWrong) {
+    struct Case {
+        sim::Fault fault;
+        const char* field;
+    };
+    for (const Case& c :
+         {Case{sim::Fault::BadCrc, "crcErrors"}, Case{sim::Fault::Exception, "exceptions"},
+          Case{sim::Fault::ShortAnswer, "otherErrors"}}) {
+        SCOPED_TRACE(c.field);
+        sim::FaultPlan plan;
+        plan.fault = c.fault;
+        plan.onlyRequest = 2;
+        drive().setFaultPlan(plan);
+        const CliRun r = run({"linktest", "--json", "--port", device(), "--count", "2"});
+        EXPECT_EQ(r.exitCode, 9);
+        const QJsonObject rate = r.json()["rates"].toArray()[0].toObject();
+        EXPECT_EQ(rate[c.field].toInt(), 1);
+        EXPECT_EQ(rate["answers"].toInt(), 3);
+    }
+    drive().setFaultPlan({});
+}
+
+TEST_F(StationCliTest, ReportIsTheWindowsReportWithTheResults) {
+    const QString file = golden("golden.qxcfg", {{21, drive().registerValue(21) + 1}});
+    const CliRun verify = run({"verify", "--json", "--fix", "--port", device(), file});
+    ASSERT_EQ(verify.exitCode, 0) << verify.err.toStdString();
+    const QString verifyResult = textFile("verify.json", verify.out.toUtf8());
+    const CliRun step = run({"steptest", "--json", "--port", device(), "--out", path("step.mcap")});
+    ASSERT_EQ(step.exitCode, 0) << step.err.toStdString();
+    const QString stepResult = textFile("steptest.json", step.out.toUtf8());
+    struct Case {
+        const char* language;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"en",
+         {"Commissioning report", "Device code 2049", "Firmware version 10.0", "Port",
+          "Customer Muster GmbH", "Machine Presse 7", "Parameters", "Last step test",
+          "Current (mA)", "Rise time (10–90 %)", "Passed: every figure within its limits.",
+          "Last recording", "Verification against the golden set", "golden.qxcfg: no differences.",
+          "1 registers written", "Place, date", "Signature (A. Techniker)"}},
+        {"de",
+         {"Inbetriebnahmebericht", "Gerätecode 2049", "Firmware-Version 10,0", "Kunde Muster GmbH",
+          "Letzte Sprungantwort", "Strom (mA)", "Anstiegszeit (10–90 %)",
+          "Prüfung gegen den Referenzsatz", "Ort, Datum", "Unterschrift (A. Techniker)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString pdf = path(QStringLiteral("report-%1.pdf").arg(c.language));
+        const CliRun r =
+            run({"report", "--json", "--port", device(), "--out", pdf, "--lang", c.language,
+                 "--customer", "Muster GmbH", "--machine", "Presse 7", "--technician",
+                 "A. Techniker", "--steptest", stepResult, "--verify", verifyResult});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_TRUE(r.oneJsonObject()) << r.out.toStdString();
+        EXPECT_EQ(r.json()["pdf"].toString(), pdf);
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(pdftotext.waitForFinished(-1));
+        // Ligatures ("ﬁ") read as their letters.
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .simplified();
+        for (const char* expected : c.expected)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        QFile html(r.json()["html"].toString());
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(html.readAll().contains(
+            QStringLiteral("report-%1_files/step-test.png").arg(c.language).toUtf8()));
+    }
+    // A result of another drive is refused, and no report is written.
+    QJsonObject other = QJsonDocument::fromJson(step.out.toUtf8()).object();
+    other["deviceCode"] = 2050;
+    const QString otherResult = textFile("other.json", QJsonDocument(other).toJson());
+    const CliRun refused = run(
+        {"report", "--port", device(), "--out", path("refused.pdf"), "--steptest", otherResult});
+    EXPECT_EQ(refused.exitCode, 6);
+    EXPECT_FALSE(QFile::exists(path("refused.pdf")));
+}
+
+TEST_F(StationCliTest, TheStationScriptLogsOneLinePerDrive) {
+    const QString file = golden("golden.qxcfg", {{21, drive().registerValue(21) + 2}});
+    const QString limits = QStringLiteral(MORVEX_SOURCE_DIR "/docs/steptest-limits.json");
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MORVEX", kMorvex);
+    env.insert("COUNT", "5");
+    env.insert("TECHNICIAN", "A. Techniker");
+    env.insert("XDG_DATA_HOME", path("data"));
+    script.setProcessEnvironment(env);
+    script.start("sh", {QStringLiteral(MORVEX_SOURCE_DIR "/docs/station.sh"), file, limits,
+                        path("station"), device()});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    QFile log(path("station/station-log.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "time,port,device_code,verify,steptest,linktest,report,result");
+    std::printf("station log line: %s\n", qPrintable(lines[1]));
+    const QRegularExpression line(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ,\"%1\",2049,fixed,pass,"
+                       "\"reliable at 9600\",\"(.*/2049_\\d{8}T\\d{6}Z/report\\.pdf)\",PASS$")
+            .arg(QRegularExpression::escape(device())));
+    const QRegularExpressionMatch match = line.match(lines[1]);
+    ASSERT_TRUE(match.hasMatch()) << lines[1].toStdString();
+    EXPECT_TRUE(QFile::exists(match.captured(1)));
+    EXPECT_EQ(drive().registerValue(21), readSet(file)[21]) << "the golden set was written";
+}
+
+// A drive whose step test never finishes: the tool gives up after its 30 polls.
+class StepNeverDoneCliTest : public CliTest {
+protected:
+    sim::DriveSimOptions driveOptions() const override {
+        sim::DriveSimOptions options;
+        options.model.stepTestDelay = std::chrono::minutes(5);
+        return options;
+    }
+};
+
+TEST_F(StepNeverDoneCliTest, SteptestFailsAfterThirtyPolls) {
+    const CliRun r = run({"steptest", "--json", "--port", device(), "--out", path("x.mcap")});
+    EXPECT_EQ(r.exitCode, 8);
+    EXPECT_TRUE(r.oneJsonObject());
+    EXPECT_EQ(CountOf(Requests(drive()), Read(50, 1)), 30);
+    EXPECT_FALSE(QFile::exists(path("x.mcap")));
+}
+
+TEST_F(CliTest, TheStationCommandsRefuseBadCommandLines) {
+    const QStringList cases[] = {{"verify", "--port", "1"},
+                                 {"verify", "--fix", "golden.qxcfg"},
+                                 {"steptest", "--port", "1", "--count", "3"},
+                                 {"identify", "--port", "1", "--baud", "9600,19200"},
+                                 {"linktest", "--port", "1", "--count", "0"},
+                                 {"linktest", "--port", "1", "--baud", "9600,fast"},
+                                 {"report", "--port", "1"},
+                                 {"report", "--port", "1", "--out", "r.pdf", "--customer"},
+                                 {"steptest", "--limits", "x.json"}};
+    for (const QStringList& args : cases) {
+        const CliRun r = run(QStringList(args) << "--json");
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.oneJsonObject()) << args.join(' ').toStdString();
+    }
+    const CliRun help = run({"--help"});
+    for (const char* text :
+         {"verify", "steptest", "linktest", "report", "8  steptest", "9  linktest"})
+        EXPECT_TRUE(help.out.contains(text)) << text;
+}
 
 } // namespace

@@ -1,5 +1,6 @@
-// What the built programs link: morvex, the command-line tool, needs QtCore and QtSerialPort
-// only, read from the dynamic section of its ELF file (its NEEDED entries).
+// What the built programs link: morvex, the command-line tool, needs QtCore and QtSerialPort,
+// and QtGui for its report, but no window library (Widgets, PrintSupport, Svg, QCustomPlot),
+// read from the dynamic section of its ELF file (its NEEDED entries).
 #include <gtest/gtest.h>
 
 #include <elf.h>
@@ -51,7 +52,7 @@ std::vector<std::string> neededLibraries(const std::string& path) {
     return needed;
 }
 
-TEST(LinkedLibraries, TheCommandLineToolNeedsQtCoreAndSerialPortOnly) {
+TEST(LinkedLibraries, TheCommandLineToolNeedsNoWindowLibrary) {
     const std::vector<std::string> needed = neededLibraries(MORVEX_BINARY_DIR "/morvex");
     ASSERT_FALSE(needed.empty()) << "morvex is no ELF program with a dynamic section";
     bool core = false;
@@ -62,7 +63,8 @@ TEST(LinkedLibraries, TheCommandLineToolNeedsQtCoreAndSerialPortOnly) {
         serial = serial || library.starts_with("libQt6SerialPort.");
         if (qt)
             EXPECT_TRUE(library.starts_with("libQt6Core.") ||
-                        library.starts_with("libQt6SerialPort."))
+                        library.starts_with("libQt6SerialPort.") ||
+                        library.starts_with("libQt6Gui."))
                 << "morvex links " << library;
     }
     EXPECT_TRUE(core);

@@ -1,4 +1,4 @@
-#include "platform/ui/document_pages.h"
+#include "platform/print/page_breaks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
