@@ -1,8 +1,9 @@
 // A day of live trend at 10 Hz, recorded on the simulated clock: the recorder's memory at every
 // hour (the store's own count and the process's resident size) and its growth per hour after
-// the first; then the day reopened in the trend window (offscreen) and drawn whole, zoomed to
-// an hour, a minute and a few seconds at its start (read back from the file), with the longest
-// gap of the event loop for each. Goals: growth below 1 MB per hour, every gap below 50 ms.
+// the first; then the trend window made and shown (offscreen), the day reopened in it and drawn
+// whole, zoomed to an hour, a minute and a few seconds at its start (read back from the file),
+// with the longest gap of the event loop for each. Goals: growth below 1 MB per hour, every gap
+// of drawing below 50 ms.
 #include "app/vortana_morvex.h"
 #include "bench/event_loop_gap.h"
 #include "commissioning/trend_window.h"
@@ -118,6 +119,13 @@ int main() {
     settle.start();
     while (settle.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    report("make and show the trend window (empty)", longestGapMs([] {
+               OpenTrendWindow(0, 0, nullptr, 0);
+               QElapsedTimer shown;
+               shown.start();
+               while (shown.elapsed() < 300)
+                   QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+           }));
     report("open the day (read and build the pyramid)", longestGapMs([&] {
                ShowTrendRecording(path);
                while (TrendRecordingLoading())

@@ -34,7 +34,7 @@ constexpr std::array kLiveBandControls{PANEL_LIVE_R2,     PANEL_LIVE_R4,     PAN
 constexpr std::array kLaneColours{0xF2C14E, 0x6EC6FF, 0x8BD17C, 0xFF6B6B, 0xC792EA, 0x4DD0E1,
                                   0xFFB74D, 0xA5D6A7, 0x90CAF9, 0xF48FB1, 0xBCAAA4};
 
-constexpr qint64 kRecordsPerTurn = 8192;
+constexpr qint64 kRecordsPerTurn = 4096;
 
 struct Window {
     int panel = 0;
