@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -33,11 +34,14 @@ constexpr std::array kLiveBandControls{PANEL_LIVE_R2,     PANEL_LIVE_R4,     PAN
 constexpr std::array kLaneColours{0xF2C14E, 0x6EC6FF, 0x8BD17C, 0xFF6B6B, 0xC792EA, 0x4DD0E1,
                                   0xFFB74D, 0xA5D6A7, 0x90CAF9, 0xF48FB1, 0xBCAAA4};
 
+constexpr qint64 kRecordsPerTurn = 4096;
+
 struct Window {
     int panel = 0;
     // A recording opened from a file; null while the window shows the live trend.
     std::unique_ptr<TrendStore> opened;
     QString openedPath;
+    std::unique_ptr<TrendFileReader> reader; // while the opened recording loads
     bool dirty = true;
     qint64 drawnCount = -1;
     TrendView drawnView;
@@ -111,11 +115,13 @@ TrendLane laneOf(int channel, const std::vector<TrendSpan>& spans) {
     return lane;
 }
 
-std::vector<TrendMarkLine> marksIn(const TrendStore& store, qint64 firstMs, qint64 lastMs) {
+std::vector<TrendMarkLine> marksIn(const TrendStore& store, qint64 first, qint64 last) {
     std::vector<TrendMarkLine> marks;
-    for (const TrendMarker& m : store.markers()) {
-        if (m.timeMs < firstMs || m.timeMs > lastMs) continue;
-        marks.push_back({double(store.indexAtOrAfter(m.timeMs)), TrendMarkerText(m, channelName)});
+    const auto& samples = store.markerSamples();
+    const auto& markers = store.markers();
+    for (size_t k = 0; k < markers.size(); ++k) {
+        if (samples[k] < first || samples[k] > last) continue;
+        marks.push_back({double(samples[k]), TrendMarkerText(markers[k], channelName)});
     }
     return marks;
 }
@@ -303,6 +309,28 @@ QString openProblem(const TrendFileReport& report, const QString& path) {
     return {};
 }
 
+// A piece of the opened recording per turn of the event loop, so a day (860,000 records)
+// loads while the window stays responsive.
+void loadMore() {
+    Window& w = window();
+    if (!w.reader || !w.opened) return;
+    TrendStore* store = w.opened.get();
+    const bool more = w.reader->readSome(
+        kRecordsPerTurn, [store](const TrendSample& s) { store->append(s); },
+        [store](const TrendMarker& m) { store->addMarker(m); });
+    w.dirty = true;
+    if (more) {
+        QTimer::singleShot(0, [] { loadMore(); });
+        return;
+    }
+    const TrendFileReport report = w.reader->report();
+    w.reader.reset();
+    RefreshTrendWindow();
+    if (!report.ok())
+        MessagePopup(Tr(texts::trend::kTitle),
+                     openProblem(report, w.openedPath).toUtf8().constData());
+}
+
 } // namespace
 
 int TrendPanel() {
@@ -335,23 +363,26 @@ void OpenTrendRecording(int, int, void*, int) {
 }
 
 bool ShowTrendRecording(const QString& path) {
-    auto store = std::make_unique<TrendStore>();
-    store->setBackingFile(path);
-    TrendStore* s = store.get();
-    const TrendFileReport report = ReadTrendFile(
-        path, [s](const TrendSample& sample) { s->append(sample); },
-        [s](const TrendMarker& marker) { s->addMarker(marker); });
-    const QString problem = openProblem(report, path);
-    if (!problem.isEmpty()) MessagePopup(Tr(texts::trend::kTitle), problem.toUtf8().constData());
-    if (report.problem != TrendFileProblem::None && report.problem != TrendFileProblem::BadRecord)
+    auto reader = std::make_unique<TrendFileReader>(path);
+    if (!reader->report().ok()) {
+        const QString problem = openProblem(reader->report(), path);
+        MessagePopup(Tr(texts::trend::kTitle), problem.toUtf8().constData());
         return false;
+    }
     if (loadWindow() < 0) return false;
     Window& w = window();
-    w.opened = std::move(store);
+    w.opened = std::make_unique<TrendStore>();
+    w.opened->setBackingFile(path);
     w.openedPath = path;
+    w.reader = std::move(reader);
     FitTrendChart(w.panel, TREND_CHART);
     showWindow();
+    loadMore();
     return true;
+}
+
+bool TrendRecordingLoading() {
+    return window().reader != nullptr;
 }
 
 void RefreshTrendWindow() {
@@ -376,7 +407,7 @@ void RefreshTrendWindow() {
     SetTrendLanes(w.panel, TREND_CHART, lanes);
     SetTrendMarks(w.panel, TREND_CHART,
                   spans.empty() ? std::vector<TrendMarkLine>{}
-                                : marksIn(store, spans.front().firstMs, spans.back().lastMs));
+                                : marksIn(store, spans.front().first, spans.back().last));
     showReadout();
     w.dirty = false;
     w.drawnCount = store.count();

@@ -11,9 +11,12 @@ void OpenTrendWindow(int menuBar, int menuItem, void* callbackData, int panel);
 void ToggleTrendFromStartup(int menuBar, int menuItem, void* callbackData, int panel);
 void OpenTrendRecording(int menuBar, int menuItem, void* callbackData, int panel);
 
-// Shows the recording in path (as the menu item does after its file selection). Returns false,
-// after a message, when nothing of it can be shown.
+// Shows the recording in path (as the menu item does after its file selection); it loads a
+// piece per turn of the event loop, and a damaged record found on the way is reported then.
+// Returns false, after a message, when the file cannot be opened or is no trend recording.
 bool ShowTrendRecording(const QString& path);
+// Whether an opened recording is still loading.
+bool TrendRecordingLoading();
 // The window's handle, 0 before it was first opened.
 int TrendPanel();
 // Draws what the window shows now (its timer does this 4 times a second while it is shown).

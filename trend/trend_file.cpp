@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -127,41 +128,63 @@ QByteArray EncodeTrendMarker(const TrendMarker& marker) {
     return sealRecord(out);
 }
 
-TrendFileReport ReadTrendFile(const QString& path,
-                              const std::function<void(const TrendSample&)>& onSample,
-                              const std::function<void(const TrendMarker&)>& onMarker) {
-    TrendFileReport report;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.problem = TrendFileProblem::Open;
-        report.detail = file.errorString();
-        return report;
+struct TrendFileReader::File {
+    QFile file;
+};
+
+TrendFileReader::TrendFileReader(const QString& path) : m_file(std::make_unique<File>()) {
+    m_file->file.setFileName(path);
+    if (!m_file->file.open(QIODevice::ReadOnly)) {
+        m_report.problem = TrendFileProblem::Open;
+        m_report.detail = m_file->file.errorString();
+        m_done = true;
+        return;
     }
-    report.problem = readHeader(file.read(kTrendHeaderSize), &report.header);
-    if (!report.ok()) return report;
-    for (qint64 index = 0;;) {
-        const QByteArray chunk = file.read(kChunkRecords * kTrendRecordSize);
+    m_report.problem = readHeader(m_file->file.read(kTrendHeaderSize), &m_report.header);
+    m_done = !m_report.ok();
+}
+
+TrendFileReader::~TrendFileReader() = default;
+
+bool TrendFileReader::readSome(qint64 maxRecords,
+                               const std::function<void(const TrendSample&)>& onSample,
+                               const std::function<void(const TrendMarker&)>& onMarker) {
+    for (qint64 left = maxRecords; !m_done && left > 0;) {
+        const qint64 wanted = std::min(left, kChunkRecords);
+        const QByteArray chunk = m_file->file.read(wanted * kTrendRecordSize);
         const qint64 whole = chunk.size() / kTrendRecordSize;
-        for (qint64 i = 0; i < whole; ++i, ++index) {
+        for (qint64 i = 0; i < whole; ++i, ++m_index) {
             const char* r = chunk.constData() + i * kTrendRecordSize;
             if (!recordIntact(r)) {
-                report.problem = TrendFileProblem::BadRecord;
-                report.badRecord = index;
-                return report;
+                m_report.problem = TrendFileProblem::BadRecord;
+                m_report.badRecord = m_index;
+                m_done = true;
+                return false;
             }
             if (get<quint8>(r, 0) == kSampleKind) {
-                ++report.samples;
+                ++m_report.samples;
                 if (onSample) onSample(decodeSample(r));
             } else {
-                ++report.markers;
+                ++m_report.markers;
                 if (onMarker) onMarker(decodeMarker(r));
             }
         }
-        if (chunk.size() < kChunkRecords * kTrendRecordSize) {
-            report.truncatedTail = chunk.size() % kTrendRecordSize != 0;
-            return report;
+        left -= whole;
+        if (chunk.size() < wanted * kTrendRecordSize) {
+            m_report.truncatedTail = chunk.size() % kTrendRecordSize != 0;
+            m_done = true;
         }
     }
+    return !m_done;
+}
+
+TrendFileReport ReadTrendFile(const QString& path,
+                              const std::function<void(const TrendSample&)>& onSample,
+                              const std::function<void(const TrendMarker&)>& onMarker) {
+    TrendFileReader reader(path);
+    while (reader.readSome(kChunkRecords, onSample, onMarker)) {
+    }
+    return reader.report();
 }
 
 std::vector<TrendSample> ReadTrendSamples(const QString& path, qint64 firstRecord, qint64 count) {

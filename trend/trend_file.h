@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 inline constexpr quint16 kTrendFileVersion = 1;
@@ -44,6 +45,26 @@ struct TrendFileReport {
     bool truncatedTail = false; // the last record was cut short (a killed tool): dropped
     QString detail;             // the system's words when it could not be opened
     bool ok() const { return problem == TrendFileProblem::None; }
+};
+
+// Reads a trend file a piece at a time (the window stays responsive while a day loads).
+class TrendFileReader {
+public:
+    // Opens the file and checks its header; report() says what was found.
+    explicit TrendFileReader(const QString& path);
+    ~TrendFileReader();
+    // Reads up to maxRecords records, handing them on in file order; false once the end, a
+    // damaged record or a problem is reached.
+    bool readSome(qint64 maxRecords, const std::function<void(const TrendSample&)>& onSample,
+                  const std::function<void(const TrendMarker&)>& onMarker);
+    const TrendFileReport& report() const { return m_report; }
+
+private:
+    struct File;
+    std::unique_ptr<File> m_file;
+    TrendFileReport m_report;
+    qint64 m_index = 0;
+    bool m_done = false;
 };
 
 // Reads a trend file record by record (in chunks; never the whole file at once), handing every

@@ -92,7 +92,11 @@ void TrendStore::completeBucket(int level, const Bucket& bucket) {
 void TrendStore::addMarker(const TrendMarker& marker) {
     m_markerAfter.push_back(m_count);
     m_markers.push_back(marker);
-    if (m_markers.size() > kMarkersKept) m_markers.pop_front();
+    m_markerSamples.push_back(std::max<qint64>(m_count - 1, 0));
+    if (m_markers.size() > kMarkersKept) {
+        m_markers.pop_front();
+        m_markerSamples.pop_front();
+    }
 }
 
 qint64 TrendStore::recordIndex(qint64 sample) const {
@@ -227,7 +231,7 @@ std::vector<TrendSpan> TrendStore::columnsOf(qint64 first, qint64 last, qint64 w
 
 size_t TrendStore::memoryBytes() const {
     size_t bytes = sizeof *this + m_recent.size() * sizeof(TrendSample) +
-                   m_markers.size() * sizeof(TrendMarker) +
+                   m_markers.size() * (sizeof(TrendMarker) + sizeof(qint64)) +
                    m_markerAfter.capacity() * sizeof(qint64);
     for (const auto& level : m_levels)
         bytes += level.capacity() * sizeof(Bucket);

@@ -47,6 +47,8 @@ public:
     qint64 firstMs() const { return m_firstMs; }
     qint64 lastMs() const { return m_lastMs; }
     const std::deque<TrendMarker>& markers() const { return m_markers; }
+    // The sample each of markers() followed (its index).
+    const std::deque<qint64>& markerSamples() const { return m_markerSamples; }
 
     // Samples first..last (clamped), from memory or the backing file; empty when unavailable.
     std::vector<TrendSample> samples(qint64 first, qint64 last) const;
@@ -83,6 +85,7 @@ private:
     std::array<std::vector<Bucket>, kLevels + 1> m_levels; // [0] unused
     Bucket m_open;                                         // the first-level bucket being filled
     std::deque<TrendMarker> m_markers;
+    std::deque<qint64> m_markerSamples;
     std::vector<qint64> m_markerAfter; // samples appended before each marker's record
     QString m_backing;
     qint64 m_count = 0;

@@ -15,6 +15,7 @@ namespace {
 constexpr double kLaneFill = 0.84; // of a lane's height the trace uses
 constexpr int kMarkColour = 0xFFB347;
 constexpr size_t kMarksDrawn = 300;
+constexpr size_t kMarksLabelled = 40;
 
 class TrendChartWidget : public ui::GraphWidget {
 public:
@@ -49,6 +50,12 @@ public:
             }
             const int handle = addCurve(x, y, lane.rgb, ui::GraphAxis::LeftY);
             setPlotName(handle, lane.name);
+            // A thin line without smoothing: an envelope of thousands of full-height strokes
+            // draws in a few milliseconds this way, not in seconds.
+            if (QCPGraph* drawn = graph(graphCount() - 1)) {
+                drawn->setPen(QPen(QColor::fromRgb(static_cast<QRgb>(lane.rgb)), 1.0));
+                drawn->setAntialiased(false);
+            }
             m_laneTicker->addTick(base + 0.5, lane.name);
         }
         setManualRange(ui::GraphAxis::LeftY, -0.05, std::max(count, 1.0) + 0.05);
@@ -59,12 +66,17 @@ public:
             removeItem(item);
         m_markItems.clear();
         const size_t from = marks.size() > kMarksDrawn ? marks.size() - kMarksDrawn : 0;
-        const QPen pen(QColor::fromRgb(kMarkColour), 1.2, Qt::DashDotLine);
+        const QPen pen(QColor::fromRgb(kMarkColour), 1.0);
+        // Texts only where they can be read; a crowd of markers is shown by its lines.
+        const bool labelled = marks.size() - from <= kMarksLabelled;
         for (size_t i = from; i < marks.size(); ++i) {
             auto* line = new QCPItemStraightLine(this);
             line->point1->setCoords(marks[i].x, 0.0);
             line->point2->setCoords(marks[i].x, 1.0);
             line->setPen(pen);
+            line->setAntialiased(false);
+            m_markItems.push_back(line);
+            if (!labelled) continue;
             auto* label = new QCPItemText(this);
             label->position->setAxes(xAxis, yAxis);
             label->position->setCoords(marks[i].x, yAxis->range().upper);
@@ -72,7 +84,6 @@ public:
             label->setText(marks[i].text);
             label->setColor(QColor::fromRgb(kMarkColour));
             label->setClipToAxisRect(true);
-            m_markItems.push_back(line);
             m_markItems.push_back(label);
         }
         replot(rpQueuedReplot);
@@ -84,7 +95,12 @@ public:
             names.push_back(lane.name);
         return names;
     }
-    int markCount() const { return static_cast<int>(m_markItems.size() / 2); }
+    int markCount() const {
+        return static_cast<int>(
+            std::count_if(m_markItems.begin(), m_markItems.end(), [](QCPAbstractItem* item) {
+                return qobject_cast<QCPItemStraightLine*>(item);
+            }));
+    }
 
     // The y at which the cursor marks sample i: on the first lane.
     double laneValueAt(double value) const {
@@ -151,6 +167,12 @@ int GetTrendView(int panel, int groupCtrl, TrendView* view) {
     view->following = chart->isAutoscale(ui::GraphAxis::X);
     view->widthPixels = std::max(chart->axisRect()->width(), 100);
     return UIE_NO_ERROR;
+}
+
+int SetTrendView(int panel, int groupCtrl, double from, double to) {
+    TrendChartWidget* chart = chartIn(panel, groupCtrl);
+    if (!chart) return UIE_BAD_CONTROL;
+    return chart->setManualRange(ui::GraphAxis::X, from, to) ? UIE_NO_ERROR : UIE_BAD_CONTROL;
 }
 
 int FitTrendChart(int panel, int groupCtrl) {

@@ -42,6 +42,8 @@ struct TrendView {
     int widthPixels = 0;
 };
 int GetTrendView(int panel, int groupCtrl, TrendView* view);
+// Shows sample indices from..to (as a zoom or pan by the user would).
+int SetTrendView(int panel, int groupCtrl, double from, double to);
 // Back to the whole recording, following it.
 int FitTrendChart(int panel, int groupCtrl);
 // The cursors' samples (-1: not placed or nothing recorded).

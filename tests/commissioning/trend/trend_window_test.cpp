@@ -230,6 +230,7 @@ TEST_F(TrendTest, RecordingsReopenAndBadFilesAreRefused) {
     file.resize(file.size() - 20);
     file.close();
     ASSERT_TRUE(ShowTrendRecording(good));
+    ASSERT_TRUE(ProcessEventsUntil([] { return !TrendRecordingLoading(); }, 5000));
     EXPECT_TRUE(popups.empty());
     EXPECT_EQ(TrendLaneNames(TrendPanel(), TREND_CHART).size(), 5u);
     int run = 1;
@@ -247,4 +248,25 @@ TEST_F(TrendTest, RecordingsReopenAndBadFilesAreRefused) {
     EXPECT_NE(popups[0].text.find("is not a trend recording"), std::string::npos) << popups[0].text;
     EXPECT_FALSE(ShowTrendRecording(dir.filePath(QStringLiteral("missing.mvxtrend"))));
     EXPECT_EQ(popups.size(), 2u);
+
+    // A damaged record in the middle: what comes before it is shown, and the window says so.
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(kTrendHeaderSize + 500 * kTrendRecordSize + 30));
+    file.write("\xff\xff", 2);
+    file.close();
+    ASSERT_TRUE(ShowTrendRecording(good));
+    ASSERT_TRUE(ProcessEventsUntil([] { return !TrendRecordingLoading(); }, 5000));
+    ASSERT_EQ(popups.size(), 3u);
+    EXPECT_NE(popups[2].text.find("damaged from record 501 on"), std::string::npos)
+        << popups[2].text;
+    RefreshTrendWindow();
+    int c1 = 0, c2 = 0;
+    SetTrendCursors(TrendPanel(), TREND_CHART, 499.0, 10);
+    GetTrendCursors(TrendPanel(), TREND_CHART, &c1, &c2);
+    EXPECT_EQ(c1, 499);
+    EXPECT_EQ(c2, 10);
+    std::string readout;
+    GetCtrlVal(TrendPanel(), TREND_READOUT, &readout);
+    EXPECT_NE(readout.find("Actual speed (rpm)=499"), std::string::npos) << readout;
+    EXPECT_NE(readout.find("ΔActual speed (rpm)=-489"), std::string::npos) << readout;
 }
