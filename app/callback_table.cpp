@@ -1,7 +1,9 @@
 #include "app/callback_table.h"
+#include "app/event_log_window.h"
 
 #include "app/port_selector.h"
 #include "app/safety_hooks.h"
+#include "app/service_bundle.h"
 #include "app/vortana_morvex.h"
 #include "commissioning/capture_tools.h"
 #include "commissioning/data_acquisition.h"
@@ -59,6 +61,7 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"MonitorControlCB", MonitorControlCB},
     {"MonitorTimerCB", MonitorTimerCB},
     {"FinderControlCB", FinderControlCB},
+    {"EventLogControlCB", EventLogControlCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
@@ -67,6 +70,7 @@ const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"ComparePanelCB", ComparePanelCB},
     {"MonitorPanelCB", MonitorPanelCB},
     {"FinderPanelCB", FinderPanelCB},
+    {"EventLogPanelCB", EventLogPanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
@@ -85,6 +89,8 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"OpenDriveFinder", OpenDriveFinder},
     {"StartTraceFile", StartTraceFile},
     {"StopTraceFile", StopTraceFile},
+    {"OpenEventLog", OpenEventLog},
+    {"WriteServiceBundle_CB", WriteServiceBundle_CB},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "commissioning/capture_keeper.h"
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
+#include "localization/message_texts.h"
 #include "params/page_fields.h"
 #include "platform/events/event_wait.h"
 #include "platform/files/user_file_writer.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 std::function<std::vector<std::string>()> SessionBackupLines;
+std::function<std::vector<std::string>()> SessionEventLines;
 
 namespace {
 
@@ -196,6 +198,20 @@ QString backups() {
     return out + QStringLiteral("</ul>\n");
 }
 
+QString events() {
+    QString out = QStringLiteral("<h2>%1</h2>\n").arg(esc(tr(texts::events::kReportEvents)));
+    const std::vector<std::string> lines =
+        SessionEventLines ? SessionEventLines() : std::vector<std::string>{};
+    if (lines.empty())
+        return out + QStringLiteral("<p>%1</p>\n").arg(esc(tr(texts::events::kReportNoEvents)));
+    out += QStringLiteral("<ul>\n");
+    for (const std::string& line : lines)
+        out += QStringLiteral("<li>%1</li>\n").arg(esc(QString::fromStdString(line)));
+    return out + QStringLiteral("</ul>\n");
+}
+
+ReportFiles lastReport;
+
 // Lets the window turn between the report's steps: a long capture's chart or a long PDF
 // takes a while, and the window must not freeze meanwhile.
 void letTheWindowTurn() {
@@ -225,6 +241,7 @@ QString CommissioningReportHtml(const QString& imageFolder, const ReportDetails&
     html += captureSection(kLastRecording, CaptureKind::Recording,
                            imageIfKept(CaptureKind::Recording, imageFolder, kRecordingImage));
     html += backups();
+    html += events();
     html += signature(details);
     return html + QStringLiteral("</body></html>\n");
 }
@@ -270,5 +287,14 @@ ReportFiles WriteCommissioningReport(const QString& pdfPath, const ReportDetails
                        files.pdf.toUtf8().constData(), Tr(kReportHeading), &pdfWritten) != 0) {
         files.error = QString::fromStdString(FileWriteProblem(pdfWritten));
     }
+    if (files.error.isEmpty()) lastReport = files;
     return files;
+}
+
+ReportFiles LastCommissioningReport() {
+    return lastReport;
+}
+
+void ResetCommissioningReport() {
+    lastReport = {};
 }

@@ -5,6 +5,7 @@
 #include "bus/live_freshness.h"
 #include "channel/drive_access.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "link/link_note.h"
 #include "link/port_permission.h"
 #include "localization/message_texts.h"
@@ -18,6 +19,21 @@
 #include "state/window_handles.h"
 
 namespace {
+
+QString portName(int port) {
+    const auto& devices = ComPortDevices();
+    QString name = QStringLiteral("COM%1").arg(port);
+    if (port >= 1 && port <= static_cast<int>(devices.size()))
+        name += u' ' + QString::fromStdString(devices[static_cast<size_t>(port - 1)]);
+    return name;
+}
+
+void logLinked() {
+    LogEvent(EventKind::Link, QString::fromUtf8(Tr(texts::events::kLinked))
+                                  .arg(portName(ComPort), QString::number(BaudRate),
+                                       QString::number(LinkedDeviceCode),
+                                       QString::number(ScaledView(LinkedVersion, 10.0), 'f', 1)));
+}
 
 // Opens ComPort at BaudRate on the window's channel. Returns 0, or -1 after telling the user.
 int openPort() {
@@ -61,6 +77,7 @@ void identifyAndRead() {
         UpdateParameterDisplay();
         SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);
         DriverLinked = 1;
+        logLinked();
     } else {
         ReportCommError(LastResult);
     }
@@ -68,6 +85,8 @@ void identifyAndRead() {
 }
 
 void disconnect() {
+    if (ComOpen == 1 || DriverLinked == 1)
+        LogEvent(EventKind::Link, QString::fromUtf8(Tr(texts::events::kUnlinked)));
     CloseLink();
     DriverLinked = 0;
 }

@@ -4,6 +4,7 @@
 #include "bus/comm_error.h"
 #include "channel/drive_access.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "link/link_note.h"
 #include "link_diagnostics/frame_text.h"
 #include "localization/message_texts.h"
@@ -143,6 +144,7 @@ void reportRelink(RelinkChoice choice) {
     }
     if (r.recordingStopped) text += " " + std::string(Tr(texts::diag::kRecordingStopped));
     ShowLinkStateNote(text);
+    LogEvent(EventKind::Relink, text);
 }
 
 // Shows the last try in the notice under the search text.
@@ -233,6 +235,9 @@ bool takeOver(int) {
     if (!lostDevice.empty() && !deviceIdentity(lostDevice).empty())
         h.candidates[lostDevice] = Clock::now() + kRetryAfter;
     h.searching = true;
+    LogEvent(EventKind::Link, QString::fromUtf8(Tr(texts::events::kLinkLost))
+                                  .arg(QStringLiteral("COM%1 ").arg(h.lostPort) +
+                                       QString::fromStdString(lostDevice)));
     ShowLinkNotice(Tr(texts::diag::kNoticeTitle), Tr(texts::diag::kConnectionLost));
     if (h.report.recordingStopped) ShowLinkStateNote(Tr(texts::diag::kRecordingStopped));
     if (!h.watch) {
