@@ -41,6 +41,9 @@ std::optional<EventKind> EventKindFromKey(std::string_view key);
 // Adds an entry stamped now and appends it to the file.
 void LogEvent(EventKind kind, const QString& text);
 void LogEvent(EventKind kind, std::string_view utf8Text);
+inline void LogEvent(EventKind kind, const char* utf8Text) {
+    LogEvent(kind, std::string_view(utf8Text));
+}
 
 // Every entry of the session, oldest first (at most kMaxKeptEvents; the file keeps all).
 inline constexpr std::size_t kMaxKeptEvents = 100000;
