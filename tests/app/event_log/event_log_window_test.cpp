@@ -120,6 +120,7 @@ TEST_P(EventKinds, TheActionLeavesItsEntry) {
     }
     EXPECT_TRUE(found) << "wanted " << EventKindKey(c.kind) << ": " << c.text << "\nseen:\n"
                        << testing::PrintToString(seen);
+    ASSERT_FALSE(newEntries().empty());
     // The file beside the trend has it too.
     QFile file(EventLogFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << EventLogFile().toStdString();
