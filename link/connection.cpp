@@ -41,6 +41,8 @@ int openPort() {
     if (status != 0) {
         if (status == kComNoPermission) ShowPortPermissionHelp(ComPort); // seen behind the box
         if (status == kComInUse) ShowPortHeldHelp(ComPort);
+        LogEvent(EventKind::Failure, portName(ComPort) + QStringLiteral(": ") +
+                                         QString::fromStdString(GetRS232ErrorString(status)));
         MessagePopup(GetRS232ErrorString(status).c_str(), Tr(texts::kCheckPortSetup));
         SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
         ComOpen = 0;
@@ -61,6 +63,7 @@ void identifyAndRead() {
         return;
     }
     if (!identity.known) {
+        LogEvent(EventKind::Failure, Tr(texts::kUnknownDevice.text));
         MessagePopup(Tr(texts::kUnknownDevice.title), Tr(texts::kUnknownDevice.text));
         DriverLinked = 0;
         return;

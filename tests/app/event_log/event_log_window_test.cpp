@@ -2,6 +2,8 @@
 // window paths; the window's filter, its following of new entries and its CSV export; the
 // report's section; and the service bundle, listed back with libzip.
 #include "app/event_log_window.h"
+#include "app/port_selector.h"
+#include "app/program_state.h"
 #include "app/service_bundle.h"
 #include "app/vortana_morvex.h"
 #include "captures/session_folder.h"
@@ -10,6 +12,7 @@
 #include "commissioning/status_poll.h"
 #include "commissioning/step_test.h"
 #include "event_log/event_log.h"
+#include "link/connection.h"
 #include "link_diagnostics/link_diagnostics.h"
 #include "params/drive_commands.h"
 #include "params/parameter_editing.h"
@@ -23,6 +26,7 @@
 #include "state/link_flags.h"
 #include "state/window_handles.h"
 #include "support/case_names.h"
+#include "support/listed_ports.h"
 #include "support/monitor_fixture.h"
 #include "support/simulated_time.h"
 
@@ -143,6 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  EventKind::Link,
                  R"(Verbunden: COM\d+ /\S+, \d+ Bit/s, Gerätecode 2049, Version \d+\.\d)"},
+        KindCase{"a port that cannot be opened",
+                 [](EventLogTest& t) {
+                     t.disconnectDrive();
+                     const std::string missing = t.path("no-such-tty");
+                     const int port = ListPort(missing);
+                     ASSERT_GT(port, 0);
+                     FillPortSelector();
+                     SetCtrlVal(PanelHandle, PANEL_COMPORT, port);
+                     SetCtrlVal(PanelHandle, PANEL_CONNECT, 1);
+                     EXPECT_EQ(connect_CB(PanelHandle, PANEL_CONNECT, EVENT_COMMIT, nullptr, 0, 0),
+                               -1);
+                     UnlistPort(missing);
+                 },
+                 EventKind::Failure, R"(COM\d+ /.+/no-such-tty: .+)"},
         KindCase{"unlink", [](EventLogTest& t) { t.disconnectDrive(); }, EventKind::Link,
                  "Verbindung getrennt"},
         KindCase{"a write not echoed",
@@ -214,6 +232,39 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  EventKind::Status, "In Bewegung: ein"}),
     NameFromWhat());
+
+class UnknownDriveTest : public EventLogTest {
+protected:
+    sim::DriveSimOptions driveOptions() const override {
+        sim::DriveSimOptions options;
+        options.model.deviceCode = 1234;
+        return options;
+    }
+};
+
+TEST_F(UnknownDriveTest, ADriveOfAnotherKindIsAFailureInTheLog) {
+    connectDrive();
+    ASSERT_FALSE(SessionEvents().empty());
+    EXPECT_EQ(SessionEvents().back().kind, EventKind::Failure);
+    EXPECT_EQ(SessionEvents().back().text, QStringLiteral("Unknow Devices"));
+}
+
+TEST_F(EventLogTest, TheProgramStateResetStartsTheLogAnew) {
+    link();
+    stepTest();
+    ASSERT_TRUE(WriteCommissioningReport(QString::fromStdString(path("r.pdf"))).error.isEmpty());
+    OpenEventLog(MenuBarHandle, MENUBAR_DIAGNOSE_EVENT_LOG, nullptr, PanelHandle);
+    const QString oldFile = EventLogFile();
+    ASSERT_FALSE(oldFile.isEmpty());
+    ResetProgramState();
+    EXPECT_TRUE(SessionEvents().empty());
+    EXPECT_TRUE(EventLogFile().isEmpty());
+    EXPECT_EQ(EventLogPanel(), 0);
+    EXPECT_TRUE(LastCommissioningReport().pdf.isEmpty());
+    LogEvent(EventKind::Marker, "after the reset");
+    EXPECT_NE(EventLogFile(), oldFile) << "a new session folder, a new file";
+    ASSERT_EQ(LoadMainWindow(TestLayoutPath().c_str()), 0); // for the fixture's tear-down
+}
 
 TEST_F(EventLogTest, WhatFailsOrIsRefusedLeavesNoParameterEntry) {
     link();
