@@ -256,6 +256,7 @@ TEST_F(EventLogTest, TheProgramStateResetStartsTheLogAnew) {
     OpenEventLog(MenuBarHandle, MENUBAR_DIAGNOSE_EVENT_LOG, nullptr, PanelHandle);
     const QString oldFile = EventLogFile();
     ASSERT_FALSE(oldFile.isEmpty());
+    disconnectDrive(); // the reset forgets the port, it does not close it
     ResetProgramState();
     EXPECT_TRUE(SessionEvents().empty());
     EXPECT_TRUE(EventLogFile().isEmpty());
