@@ -15,7 +15,7 @@
 namespace {
 
 // Column widths in digits: time of day, kind; the text takes what is left.
-const std::vector<int> kColumnWidths{23, 16};
+const std::vector<int> kColumnWidths{26, 16};
 
 struct Window {
     int panel = 0;
