@@ -1,7 +1,9 @@
 #include "app/callback_table.h"
+#include "app/event_log_window.h"
 
 #include "app/port_selector.h"
 #include "app/safety_hooks.h"
+#include "app/service_bundle.h"
 #include "app/vortana_morvex.h"
 #include "commissioning/capture_tools.h"
 #include "commissioning/data_acquisition.h"
@@ -62,6 +64,7 @@ const std::map<std::string, CtrlCallbackPtr> kControlCallbacks{
     {"FinderControlCB", FinderControlCB},
     {"TrendControlCB", TrendControlCB},
     {"TrendTimerCB", TrendTimerCB},
+    {"EventLogControlCB", EventLogControlCB},
 };
 
 const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
@@ -71,6 +74,7 @@ const std::map<std::string, PanelCallbackPtr> kPanelCallbacks{
     {"MonitorPanelCB", MonitorPanelCB},
     {"FinderPanelCB", FinderPanelCB},
     {"TrendPanelCB", TrendPanelCB},
+    {"EventLogPanelCB", EventLogPanelCB},
 };
 
 const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
@@ -92,6 +96,8 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"OpenTrendWindow", OpenTrendWindow},
     {"ToggleTrendFromStartup", ToggleTrendFromStartup},
     {"OpenTrendRecording", OpenTrendRecording},
+    {"OpenEventLog", OpenEventLog},
+    {"WriteServiceBundle_CB", WriteServiceBundle_CB},
 };
 
 } // namespace

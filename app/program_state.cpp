@@ -1,14 +1,17 @@
 #include "app/program_state.h"
 
+#include "app/event_log_window.h"
 #include "app/port_selector.h"
 #include "bus/bus_rule.h"
 #include "captures/session_folder.h"
 #include "channel/window_channel.h"
 #include "commissioning/capture_tools.h"
+#include "commissioning/commissioning_report.h"
 #include "commissioning/graph_state.h"
 #include "commissioning/live_feed.h"
 #include "commissioning/motion_test.h"
 #include "commissioning/trend_recording.h"
+#include "event_log/event_log.h"
 #include "link/port_permission.h"
 #include "link_diagnostics/drive_finder.h"
 #include "link_diagnostics/link_healer.h"
@@ -38,4 +41,7 @@ void ResetProgramState() {
     ResetPortPermissionHelp();
     ResetLinkHealer();
     ResetDriveFinder();
+    CloseEventLog();
+    ResetEventLog();
+    ResetCommissioningReport();
 }

@@ -1,6 +1,7 @@
 #include "app/vortana_morvex.h"
 
 #include "app/callback_table.h"
+#include "app/event_log_window.h"
 #include "app/port_selector.h"
 #include "app/program_state.h"
 #include "app/session.h"
@@ -9,6 +10,7 @@
 #include "commissioning/capture_tools.h"
 #include "commissioning/commissioning_report.h"
 #include "commissioning/motion_test.h"
+#include "commissioning/status_events.h"
 #include "commissioning/trend_recording.h"
 #include "commissioning/trend_window.h"
 #include "link_diagnostics/link_diagnostics.h"
@@ -57,6 +59,7 @@ int LoadMainWindow(const char* layoutFile) {
     SetPanelAttribute(PanelHandle, ATTR_TITLE, Tr(texts::kErrorTitle));
     MenuBarHandle = LoadMenuBar(PanelHandle, layoutFile, MENUBAR);
     InstallCaptureTools();
+    StartStatusEvents();
     FillPortSelector();
     MarkLiveValuesStale(); // nothing live before a drive answers a poll
     ApplyStartupLanguage();
@@ -74,6 +77,7 @@ int RunVortanaMorvex(int argc, char** argv) {
     StartPortSelectorWatch();
     StartParameterSafety();
     SessionBackupLines = BackupsTakenThisSession; // the report lists them
+    SessionEventLines = EventLogReportLines;
     DisplayPanel(PanelHandle);
     StartLinkDiagnostics(tracePath);
     ShowTrendMenuState();

@@ -1,6 +1,7 @@
 #include "bus/comm_error.h"
 
 #include "bus/live_freshness.h"
+#include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "modbus/rtu_frame.h"
 #include "platform/serial/serial_port.h"
@@ -57,6 +58,8 @@ void CloseLink() {
 
 void ReportCommError(int code) {
     if (portLossHandler && portLossHandler(code)) return;
+    LogEvent(IsExceptionResult(code) ? EventKind::Exception : EventKind::Failure,
+             CommErrorMessage(code));
     // Dropped before the message: the message box runs an event loop in which operations queued
     // behind the failed one (a hold-to-run stop) start, and they must find no drive.
     DriverLinked = 0;

@@ -5,6 +5,7 @@
 #include "commissioning/capture_keeper.h"
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
+#include "localization/message_texts.h"
 #include "params/page_fields.h"
 #include "platform/print/report_document.h"
 #include "platform/serial/serial_port.h"
@@ -21,6 +22,7 @@
 #include <span>
 
 std::function<std::vector<std::string>()> SessionBackupLines;
+std::function<std::vector<std::string>()> SessionEventLines;
 
 namespace {
 
@@ -165,6 +167,19 @@ ReportList backups() {
     return list;
 }
 
+ReportList events() {
+    ReportList list;
+    list.heading = tr(texts::events::kReportEvents);
+    list.emptyText = tr(texts::events::kReportNoEvents);
+    const std::vector<std::string> lines =
+        SessionEventLines ? SessionEventLines() : std::vector<std::string>{};
+    for (const std::string& line : lines)
+        list.lines << QString::fromStdString(line);
+    return list;
+}
+
+ReportFiles lastReport;
+
 // What the report shows, taken now: a capture taken while it is written belongs to the next.
 ReportContent windowReport(const ReportDetails& details) {
     ReportContent content;
@@ -176,7 +191,7 @@ ReportContent windowReport(const ReportDetails& details) {
     content.parameters = parameterTable();
     content.captures = {captureSection(kLastStepTest, CaptureKind::StepTest, kStepImage),
                         captureSection(kLastRecording, CaptureKind::Recording, kRecordingImage)};
-    content.lists = {backups()};
+    content.lists = {backups(), events()};
     content.placeDate = tr(kPlaceDate);
     content.signer = signer(details);
     return content;
@@ -192,5 +207,14 @@ ReportFiles WriteCommissioningReport(const QString& pdfPath, const ReportDetails
     const ReportWritten written = WriteReport(windowReport(details), pdfPath);
     ReportFiles files{written.pdf, written.html, {}};
     if (!written.ok()) files.error = QString::fromStdString(FileWriteProblem(written.failure));
+    if (files.error.isEmpty()) lastReport = files;
     return files;
+}
+
+ReportFiles LastCommissioningReport() {
+    return lastReport;
+}
+
+void ResetCommissioningReport() {
+    lastReport = {};
 }

@@ -5,6 +5,8 @@
 #include "channel/window_channel.h"
 #include "commissioning/capture_keeper.h"
 #include "commissioning/graph_state.h"
+#include "event_log/event_log.h"
+#include "localization/message_texts.h"
 #include "platform/events/event_wait.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -88,6 +90,8 @@ void drawChannels(int sampleTime) {
     SaveAxisRange();
     GraphPlotState = kGraphShowsAcqPlots;
     KeepRecordingCapture(sampleTime);
+    LogEvent(EventKind::Recording,
+             QString::fromUtf8(Tr(texts::events::kRecordingTaken)).arg(sampleTime));
 }
 
 // Trigger, wait, status read and, once complete, samples and drawing; then the pause. The bus

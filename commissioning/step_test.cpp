@@ -5,6 +5,7 @@
 #include "channel/window_channel.h"
 #include "commissioning/capture_keeper.h"
 #include "commissioning/graph_state.h"
+#include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -56,6 +57,7 @@ void drawStepPlot() {
     SetCtrlAttribute(PanelHandle, PANEL_GRAPH, ATTR_XAXIS_GAIN, static_cast<double>(GraphXGain));
     GraphPlotState = kGraphShowsStepPlot;
     KeepStepCapture();
+    LogEvent(EventKind::StepTest, QString::fromUtf8(Tr(texts::events::kStepTestTaken)));
 }
 
 // The test with the bus held: settings, start, polls, samples and plot. Returns 0, or the

@@ -1,6 +1,7 @@
 #include "commissioning/trend_recording.h"
 
 #include "captures/session_folder.h"
+#include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "localization/number_text.h"
 #include "platform/trend_ui/trend_chart.h"
@@ -49,9 +50,9 @@ QString channelName(int channel) {
 
 void placeMarker(const TrendMarker& marker) {
     trend().recorder.mark(marker);
-    if (TrendMarkerPlaced)
-        TrendMarkerPlaced(QDateTime::fromMSecsSinceEpoch(marker.timeMs),
-                          TrendMarkerText(marker, channelName));
+    const QString text = TrendMarkerText(marker, channelName);
+    LogEvent(EventKind::Marker, text);
+    if (TrendMarkerPlaced) TrendMarkerPlaced(QDateTime::fromMSecsSinceEpoch(marker.timeMs), text);
 }
 
 void takeBlock(const LiveBlock& block) {

@@ -5,6 +5,7 @@
 #include "bus/live_freshness.h"
 #include "channel/drive_access.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "link/link_note.h"
 #include "link/port_permission.h"
 #include "localization/message_texts.h"
@@ -19,12 +20,29 @@
 
 namespace {
 
+QString portName(int port) {
+    const auto& devices = ComPortDevices();
+    QString name = QStringLiteral("COM%1").arg(port);
+    if (port >= 1 && port <= static_cast<int>(devices.size()))
+        name += u' ' + QString::fromStdString(devices[static_cast<size_t>(port - 1)]);
+    return name;
+}
+
+void logLinked() {
+    LogEvent(EventKind::Link, QString::fromUtf8(Tr(texts::events::kLinked))
+                                  .arg(portName(ComPort), QString::number(BaudRate),
+                                       QString::number(LinkedDeviceCode),
+                                       QString::number(ScaledView(LinkedVersion, 10.0), 'f', 1)));
+}
+
 // Opens ComPort at BaudRate on the window's channel. Returns 0, or -1 after telling the user.
 int openPort() {
     const int status = OpenDrivePort(WindowChannel());
     if (status != 0) {
         if (status == kComNoPermission) ShowPortPermissionHelp(ComPort); // seen behind the box
         if (status == kComInUse) ShowPortHeldHelp(ComPort);
+        LogEvent(EventKind::Failure, portName(ComPort) + QStringLiteral(": ") +
+                                         QString::fromStdString(GetRS232ErrorString(status)));
         MessagePopup(GetRS232ErrorString(status).c_str(), Tr(texts::kCheckPortSetup));
         SetCtrlVal(PanelHandle, PANEL_CONNECT, 0);
         ComOpen = 0;
@@ -45,6 +63,7 @@ void identifyAndRead() {
         return;
     }
     if (!identity.known) {
+        LogEvent(EventKind::Failure, Tr(texts::kUnknownDevice.text));
         MessagePopup(Tr(texts::kUnknownDevice.title), Tr(texts::kUnknownDevice.text));
         DriverLinked = 0;
         return;
@@ -61,6 +80,7 @@ void identifyAndRead() {
         UpdateParameterDisplay();
         SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);
         DriverLinked = 1;
+        logLinked();
     } else {
         ReportCommError(LastResult);
     }
@@ -68,6 +88,8 @@ void identifyAndRead() {
 }
 
 void disconnect() {
+    if (ComOpen == 1 || DriverLinked == 1)
+        LogEvent(EventKind::Link, QString::fromUtf8(Tr(texts::events::kUnlinked)));
     CloseLink();
     DriverLinked = 0;
 }

@@ -4,6 +4,7 @@
 #include "bus/comm_error.h"
 #include "channel/drive_access.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "link/link_note.h"
 #include "link_diagnostics/frame_text.h"
 #include "localization/message_texts.h"
@@ -115,6 +116,7 @@ void reportRelink(RelinkChoice choice) {
     }
     if (r.recordingStopped) text += " " + std::string(Tr(texts::diag::kRecordingStopped));
     ShowLinkStateNote(text);
+    LogEvent(EventKind::Relink, text);
 }
 
 // Shows the last try in the notice under the search text.
@@ -205,6 +207,9 @@ bool takeOver(int) {
     if (!lostDevice.empty() && !PortDeviceIdentity(lostDevice).empty())
         h.candidates[lostDevice] = Clock::now() + kRetryAfter;
     h.searching = true;
+    LogEvent(EventKind::Link, QString::fromUtf8(Tr(texts::events::kLinkLost))
+                                  .arg(QStringLiteral("COM%1 ").arg(h.lostPort) +
+                                       QString::fromStdString(lostDevice)));
     ShowLinkNotice(Tr(texts::diag::kNoticeTitle), Tr(texts::diag::kConnectionLost));
     if (h.report.recordingStopped) ShowLinkStateNote(Tr(texts::diag::kRecordingStopped));
     StopPortWatch(h.lookout);

@@ -429,6 +429,79 @@ inline constexpr MessageText kNoPage3Limit{
     "Seite 3 zeigt noch keine Schleppfehlergrenze (erst mit einem verbundenen Antrieb).",
     "Page 3 shows no following error limit yet (only with a linked drive)."};
 } // namespace trend
+// The event log: the kinds as the window and its CSV name them, and the entries' texts.
+namespace events {
+inline constexpr MessageText kKindNames[] = {
+    {"Status", "Status"},
+    {"Verbindung", "Link"},
+    {"Fehler", "Failure"},
+    {"Ablehnung", "Exception reply"},
+    {"Wiederverbindung", "Relink"},
+    {"Parameter", "Parameter"},
+    {"Download", "Download"},
+    {"Werkseinstellung", "Factory reset"},
+    {"Sprungtest", "Step test"},
+    {"Aufzeichnung", "Recording"},
+    {"Marke", "Marker"},
+};
+inline constexpr MessageText kAllKinds{"Alle Ereignisse", "All events"};
+// The CSV export's column headers.
+inline constexpr MessageText kColumnTime{"Uhrzeit", "Time"};
+inline constexpr MessageText kColumnKind{"Art", "Kind"};
+inline constexpr MessageText kColumnText{"Ereignis", "Event"};
+// %1 the status indicator's label.
+inline constexpr MessageText kBitOn{"%1: ein", "%1: on"};
+inline constexpr MessageText kBitOff{"%1: aus", "%1: off"};
+inline constexpr MessageText kHeartbeatStopped{"%1: angehalten", "%1: stopped"};
+inline constexpr MessageText kHeartbeatRunning{"%1: läuft wieder", "%1: running again"};
+// %1 port, %2 baud rate, %3 device code, %4 version.
+inline constexpr MessageText kLinked{"Verbunden: %1, %2 Bit/s, Gerätecode %3, Version %4",
+                                     "Linked: %1, %2 bit/s, device code %3, version %4"};
+inline constexpr MessageText kUnlinked{"Verbindung getrennt", "Unlinked"};
+// %1 the port.
+inline constexpr MessageText kLinkLost{"Verbindung verloren: das Gerät von %1 ist weg",
+                                       "Link lost: the device of %1 went away"};
+// %1 register, %2 old value, %3 new value.
+inline constexpr MessageText kParameterChanged{"R%1: %2 → %3", "R%1: %2 → %3"};
+// %1 the backup file.
+inline constexpr MessageText kWithBackup{" (Sicherung: %1)", " (backup: %1)"};
+inline constexpr MessageText kNoBackup{" (keine Sicherung)", " (no backup)"};
+// %1 the registers written, %2 where the values came from.
+inline constexpr MessageText kDownloaded{"%1 Register zum Antrieb übertragen%2",
+                                         "%1 registers written to the drive%2"};
+// %1 the register the download stopped at.
+inline constexpr MessageText kDownloadStopped{"Download bei R%1 unterbrochen",
+                                              "Download interrupted at R%1"};
+inline constexpr MessageText kFactoryReset{"Werkseinstellungen geladen",
+                                           "Factory settings restored"};
+inline constexpr MessageText kSavedToDrive{"Parameter im Antrieb gespeichert",
+                                           "Parameters stored in the drive"};
+inline constexpr MessageText kCommandUnfinished{" (nicht bestätigt)", " (not confirmed)"};
+inline constexpr MessageText kStepTestTaken{"Sprungtest aufgenommen", "Step test taken"};
+// %1 the sample time T.
+inline constexpr MessageText kRecordingTaken{"Aufzeichnung aufgenommen (T = %1)",
+                                             "Recording taken (T = %1)"};
+// Export and the service bundle.
+inline constexpr MessageText kExportTitle{"Ereignisliste als CSV speichern",
+                                          "Save the event list as CSV"};
+inline constexpr MessageText kCannotWrite{"Die Datei konnte nicht geschrieben werden.",
+                                          "The file could not be written."};
+inline constexpr MessageText kFileErrorTitle{"Dateifehler", "File error"};
+inline constexpr MessageText kBundleTitle{"Servicepaket", "Service bundle"};
+inline constexpr MessageText kBundleSaveTitle{"Servicepaket speichern", "Save the service bundle"};
+// %1 the list of what goes in, one line each.
+inline constexpr MessageText kBundleConfirm{"Das Servicepaket enthält:\n%1\nJetzt schreiben?",
+                                            "The service bundle holds:\n%1\nWrite it now?"};
+// %1 the zip file.
+inline constexpr MessageText kBundleWritten{"Servicepaket geschrieben: %1",
+                                            "Service bundle written: %1"};
+inline constexpr MessageText kBundleFailed{"Das Servicepaket konnte nicht geschrieben werden.",
+                                           "The service bundle could not be written."};
+inline constexpr MessageText kReportEvents{"Ereignisse dieser Sitzung", "Events of this session"};
+inline constexpr MessageText kReportNoEvents{"Keine Ereignisse.", "No events."};
+inline constexpr MessageText kNoReport{"noch kein Bericht in dieser Sitzung",
+                                       "no report in this session yet"};
+} // namespace events
 
 } // namespace texts
 

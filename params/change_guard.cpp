@@ -7,6 +7,11 @@ ChangeGuard& installed() {
     return guard;
 }
 
+PlannedChange& lastPlanned() {
+    static PlannedChange change{ChangeKind::Edit, -1, {}, {}};
+    return change;
+}
+
 } // namespace
 
 void SetChangeGuard(ChangeGuard guard) {
@@ -14,5 +19,10 @@ void SetChangeGuard(ChangeGuard guard) {
 }
 
 bool ChangeMayGoAhead(const PlannedChange& change) {
+    lastPlanned() = change;
     return !installed() || installed()(change);
+}
+
+const PlannedChange& LastPlannedChange() {
+    return lastPlanned();
 }

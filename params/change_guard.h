@@ -23,3 +23,5 @@ using ChangeGuard = std::function<bool(const PlannedChange&)>;
 void SetChangeGuard(ChangeGuard guard);
 // Asks the guard, if one is installed.
 bool ChangeMayGoAhead(const PlannedChange& change);
+// The last change the guard was asked about (the event log names a download's file by it).
+const PlannedChange& LastPlannedChange();

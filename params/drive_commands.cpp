@@ -2,6 +2,7 @@
 
 #include "bus/bus_rule.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
@@ -22,12 +23,15 @@ struct DriveCommand {
     MessagePair noDrive;
     MessagePair done;
     bool rereadParameters; // factory reset: the parameters are read again and shown
+    MessageText logged;    // the event log's entry
 };
 
-const DriveCommand kSaveToDrive{90, texts::kSaveConfirm, texts::kSaveNoDrive, texts::kSaveDone,
-                                false};
-const DriveCommand kFactoryReset{91, texts::kResetConfirm, texts::kResetNoDrive, texts::kResetDone,
-                                 true};
+const DriveCommand kSaveToDrive{
+    90,    texts::kSaveConfirm,         texts::kSaveNoDrive, texts::kSaveDone,
+    false, texts::events::kSavedToDrive};
+const DriveCommand kFactoryReset{
+    91,   texts::kResetConfirm,        texts::kResetNoDrive, texts::kResetDone,
+    true, texts::events::kFactoryReset};
 
 void showPopup(const MessagePair& popup) {
     MessagePopup(Tr(popup.title), Tr(popup.text));
@@ -49,7 +53,11 @@ int command(const DriveCommand& c) {
     if (QuitRequested()) return 0; // the program is ending: nothing more is sent
     // A failed read-back ends the command silently and keeps the link.
     if (MB_Read(kDriveSlave, c.reg, 1) != 0) return 0;
-    if (MB_Data[c.reg] == 0) showPopup(c.done);
+    const bool done = MB_Data[c.reg] == 0;
+    LogEvent(c.rereadParameters ? EventKind::FactoryReset : EventKind::Parameter,
+             QString::fromUtf8(Tr(c.logged)) +
+                 (done ? QString() : QString::fromUtf8(Tr(texts::events::kCommandUnfinished))));
+    if (done) showPopup(c.done);
     return c.rereadParameters ? rereadParameters() : 0;
 }
 

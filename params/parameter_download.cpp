@@ -3,8 +3,10 @@
 #include "bus/bus_rule.h"
 #include "channel/drive_access.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "params/change_guard.h"
 #include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -76,6 +78,28 @@ void showWritten(const FileRegisters& entries, int handled) {
 
 void download(const DownloadPlan& plan, bool queued);
 
+// The event log's entry for a download that wrote `count` registers: the file they came from
+// (when the change named one) and the backup taken before it.
+void logDownload(int count) {
+    const PlannedChange& change = LastPlannedChange();
+    QString source;
+    if (change.kind == ChangeKind::Download && !change.file.empty())
+        source = QStringLiteral(" (%1)").arg(QString::fromStdString(change.file));
+    const QString backup = BackupForEvents();
+    source += backup.isEmpty() ? QString::fromUtf8(Tr(texts::events::kNoBackup))
+                               : QString::fromUtf8(Tr(texts::events::kWithBackup)).arg(backup);
+    LogEvent(EventKind::Download,
+             QString::fromUtf8(Tr(texts::events::kDownloaded)).arg(QString::number(count), source));
+}
+
+// The registers a download from `from` up to `stop` (not included) wrote.
+int writtenBetween(int from, int stop) {
+    int count = 0;
+    for (int i = from; i < stop; ++i)
+        if (!IsCommandRegister(i)) ++count;
+    return count;
+}
+
 // The registers up to the one the download stopped at get what the drive held before; the
 // image and the pages take it for every register, which is then what the drive holds.
 void restoreBefore(const DownloadPlan& plan, int stop) {
@@ -115,7 +139,12 @@ void download(const DownloadPlan& plan, bool queued) {
                                                Report::AfterRelease);
     if (!run.ran) return;
     closeProgress();
-    if (stop < kFileRegisterCount) offerAfterInterruption(plan, stop);
+    logDownload(writtenBetween(plan.from, stop));
+    if (stop < kFileRegisterCount) {
+        LogEvent(EventKind::Download,
+                 QString::fromUtf8(Tr(texts::events::kDownloadStopped)).arg(stop));
+        offerAfterInterruption(plan, stop);
+    }
 }
 
 // Reads back the written registers in one block; those whose low 16 bits differ from what was
@@ -160,6 +189,10 @@ RegisterDownload DownloadParameterRegisters(const FileRegisters& entries,
             return result;
         },
         Report::AfterRelease);
-    if (run.ran) closeProgress();
+    if (run.ran) {
+        closeProgress();
+        logDownload(static_cast<int>(std::count_if(
+            regs.begin(), regs.end(), [](int reg) { return !IsCommandRegister(reg); })));
+    }
     return outcome;
 }

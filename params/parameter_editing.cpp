@@ -2,6 +2,7 @@
 
 #include "bus/bus_rule.h"
 #include "channel/window_channel.h"
+#include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "params/change_guard.h"
 #include "params/display_refresh.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -152,14 +154,37 @@ int writeAll(const EditWrites& plan) {
     return result;
 }
 
+// One entry per register written: what the image held before, what the drive holds now (read
+// back) or was sent (page 6 reads nothing back), and the backup that protects the change.
+void logChange(const EditWrites& plan, const std::vector<int32_t>& before, int readBackReg) {
+    const QString backup = BackupForEvents();
+    const QString tail = backup.isEmpty()
+                             ? QString::fromUtf8(Tr(texts::events::kNoBackup))
+                             : QString::fromUtf8(Tr(texts::events::kWithBackup)).arg(backup);
+    size_t i = 0;
+    for (const RegisterWrite& w : plan.all()) {
+        const int32_t now = w.reg == readBackReg ? MB_Data[w.reg] : (w.value & 0xFFFF);
+        LogEvent(EventKind::Parameter,
+                 QString::fromUtf8(Tr(texts::events::kParameterChanged))
+                         .arg(QString::number(w.reg), QString::number(before[i++]),
+                              QString::number(now)) +
+                     tail);
+    }
+}
+
 // The writes of the commit and, on pages 1..5, the read-back, with the bus held.
 int edit(const PageEditor& editor, const Commit& commit, const EditTarget& target) {
     const OperationScope tag(OperationKind::EditRegister, target.reg);
-    int result = writeAll(compose(commit.panel, commit.ctrl, target));
+    const EditWrites plan = compose(commit.panel, commit.ctrl, target);
+    std::vector<int32_t> before;
+    for (const RegisterWrite& w : plan.all())
+        before.push_back(MB_Data[w.reg]);
+    int result = writeAll(plan);
     if (result == 0 && editor.readBack) {
         result = MB_Read(kDriveSlave, target.reg, 1);
         if (result == 0 && editor.followUp) editor.followUp(commit.panel, commit.ctrl, target.reg);
     }
+    if (result == 0) logChange(plan, before, editor.readBack ? target.reg : -1);
     return result;
 }
 

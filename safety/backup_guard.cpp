@@ -1,5 +1,6 @@
 #include "safety/backup_guard.h"
 
+#include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "params/relink_choice.h"
 #include "platform/serial/serial_port.h"
@@ -18,6 +19,7 @@ namespace {
 bool backupsOn = true;
 bool backedUpThisLink = false;
 std::vector<std::string> sessionBackups;
+std::vector<QString> sessionBackupFiles;
 
 std::string sessionLine(const BackupInfo& info, const QString& file) {
     QString what = ReasonName(info.reason);
@@ -93,6 +95,8 @@ bool BackUpBeforeChange(const PlannedChange& change) {
         return false;
     }
     backedUpThisLink = true;
+    NoteBackupForEvents(file);
+    sessionBackupFiles.push_back(file);
     sessionBackups.push_back(sessionLine(info, file));
     return true;
 }
@@ -112,6 +116,7 @@ void InstallBackupGuard() {
 
 void NoteNewLink() {
     backedUpThisLink = false;
+    NoteBackupForEvents({}); // a backup of the link before protects none of this one's changes
 }
 
 void ResetBackupGuard() {
@@ -119,8 +124,13 @@ void ResetBackupGuard() {
     backupsOn = true;
     backedUpThisLink = false;
     sessionBackups.clear();
+    sessionBackupFiles.clear();
 }
 
 std::vector<std::string> BackupsTakenThisSession() {
     return sessionBackups;
+}
+
+std::vector<QString> BackupFilesThisSession() {
+    return sessionBackupFiles;
 }

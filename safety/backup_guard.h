@@ -7,6 +7,8 @@
 #include "params/change_guard.h"
 #include "params/parameter_file_format.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,3 +35,5 @@ void NoteNewLink();
 void ResetBackupGuard();
 // One line per backup taken since start-up, oldest first: its time, what followed and its file.
 std::vector<std::string> BackupsTakenThisSession();
+// The parameter files of those backups, oldest first.
+std::vector<QString> BackupFilesThisSession();

@@ -5,6 +5,7 @@ packages=(
     g++ cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libqcustomplot-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
+    libzip-dev
     xvfb xauth imagemagick lintian
     dpkg-dev file desktop-file-utils appstream
     qt6-translations-l10n

@@ -13,7 +13,8 @@
 #
 # What it builds once and keeps outside the repository, in VORTANA_MORVEX_CACHE (default
 # ~/.cache/vortana-morvex): the sources (src/), Qt for Windows (qt-6.4.2-mingw/: Core, Gui,
-# Widgets, PrintSupport, SerialPort, Svg) and QCustomPlot for Windows (qcustomplot-mingw/).
+# Widgets, PrintSupport, SerialPort, Svg), QCustomPlot for Windows (qcustomplot-mingw/) and
+# libzip for Windows (libzip-mingw/, on the zlib of Debian's libz-mingw-w64-dev).
 # Each carries a stamp of its version and settings and is built again when that changes.
 # The tool itself is built in build-windows/ of the repository; the zip and the installer land
 # in build-windows/dist/.
@@ -46,6 +47,7 @@ toolchain=$root/packaging/windows/mingw-w64-x86_64.cmake
 src=$cache/src
 qt_prefix=$cache/qt-$qt_version-mingw
 qcp_prefix=$cache/qcustomplot-mingw
+libzip_prefix=$cache/libzip-mingw
 build=$root/build-windows
 dist=$build/dist
 version=$(sed -n 's/^set(MORVEX_VERSION \([0-9.]*\).*/\1/p' "$root/packaging/CMakeLists.txt")
@@ -57,7 +59,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # tools (moc, rcc, uic) of the cross-build. Wine and its helpers only for --test.
 install_packages() {
     local packages=(g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev git nsis zip
-        librsvg2-bin icoutils qt6-base-dev qt6-base-dev-tools)
+        librsvg2-bin icoutils qt6-base-dev qt6-base-dev-tools libz-mingw-w64-dev)
     [ "$run_tests" -eq 1 ] && packages+=(wine wine64 xvfb xauth xdotool imagemagick)
     local missing=()
     for p in "${packages[@]}"; do
@@ -196,6 +198,30 @@ build_qcustomplot() {
     echo "$stamp" >"$qcp_prefix/.vortana-morvex-stamp"
 }
 
+# libzip for the service bundle: a DLL on Debian's zlib for Windows; no bzip2, lzma, zstd or
+# encryption (the bundle is deflated only), no tools, tests or documentation.
+libzip_options=(-DBUILD_SHARED_LIBS=ON -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF
+    -DBUILD_DOC=OFF)
+
+build_libzip() {
+    local stamp
+    stamp=$(stamp_of "$(cd "$src" && ls libzip_*.dsc)" "${libzip_options[*]}" \
+        "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)")
+    stamp_matches "$libzip_prefix" "$stamp" && return
+    step "building libzip for Windows"
+    rm -rf "$libzip_prefix" "$cache/build-libzip"
+    {
+        nice -n 19 cmake -S "$src/libzip" -B "$cache/build-libzip" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$libzip_prefix" "${libzip_options[@]}" &&
+            nice -n 19 cmake --build "$cache/build-libzip" -j"$jobs" &&
+            cmake --install "$cache/build-libzip"
+    } >"$cache/build-libzip.log" 2>&1 || { tail -n 30 "$cache/build-libzip.log" >&2; exit 1; }
+    echo "$stamp" >"$libzip_prefix/.vortana-morvex-stamp"
+}
+
 # The program icon for the .exe and the installer, from the desktop icon.
 make_icon() {
     local svg=$root/packaging/com.vortana_morvex.VortanaMorvex.svg ico=$build/vortana_morvex.ico
@@ -211,7 +237,7 @@ build_tool() {
     step "building Vortana_Morvex.exe and morvex.exe"
     nice cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_PREFIX_PATH="$qcp_prefix" -DMORVEX_WINDOWS_ICON="$build/vortana_morvex.ico" \
+        -DCMAKE_PREFIX_PATH="$qcp_prefix;$libzip_prefix" -DMORVEX_WINDOWS_ICON="$build/vortana_morvex.ico" \
         -DMORVEX_BENCH=OFF >/dev/null
     nice cmake --build "$build" -j"$jobs" --target Vortana_Morvex morvex
 }
@@ -219,10 +245,11 @@ build_tool() {
 # The DLLs a program or plugin loads, by name, as its import table lists them.
 imports_of() { "$triple-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
 
-# Where a DLL of ours comes from: Qt, QCustomPlot or the mingw runtime; nothing for Windows's.
+# Where a DLL of ours comes from: Qt, QCustomPlot, libzip, zlib or the mingw runtime; nothing for
+# Windows's.
 find_dll() {
     local name=$1 dir
-    for dir in "$qt_prefix/bin" "$qcp_prefix/bin" "$qcp_prefix/lib" \
+    for dir in "$qt_prefix/bin" "$qcp_prefix/bin" "$qcp_prefix/lib" "$libzip_prefix/bin" \
         "/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib"; do
         [ -f "$dir/$name" ] && { echo "$dir/$name"; return; }
     done
@@ -281,6 +308,9 @@ licenses() {
     cp "$src/$qtbase/debian/copyright" "$out/Qt-copyright.txt"
     cp "$src/qcustomplot/GPL.txt" "$out/QCustomPlot-GPL-3.0.txt"
     cp "$src/qcustomplot/debian/copyright" "$out/QCustomPlot-copyright.txt"
+    cp "$src/libzip/LICENSE" "$out/libzip-LICENSE.txt"
+    cp "$src/libzip/debian/copyright" "$out/libzip-copyright.txt"
+    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$out/zlib-copyright.txt"
     cp /usr/share/doc/gcc-mingw-w64-base/copyright "$out/mingw-w64-gcc-runtime-copyright.txt"
     cp /usr/share/doc/mingw-w64-common/copyright "$out/mingw-w64-winpthreads-copyright.txt"
 }
@@ -321,12 +351,14 @@ install_packages
 debian_sources
 debian_source qt6-base "qtbase-$qt_version"
 debian_source qcustomplot qcustomplot
+debian_source libzip libzip
 qt_module_source qtserialport "$qtserialport"
 qt_module_source qtsvg "$qtsvg"
 build_qtbase
 build_qt_module qtserialport
 build_qt_module qtsvg
 build_qcustomplot
+build_libzip
 make_icon
 build_tool
 stage

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
+#include "state/event_log_ids.h"
 #include "state/link_flags.h"
 #include "state/safety_ids.h"
 #include "state/trend_ids.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_GT(MenuBarHandle, 0) << GetLastLoadError();
         m_progress = LoadPanel(0, kLayout.c_str(), PROGRESS);
         ASSERT_GT(m_progress, 0) << GetLastLoadError();
-        for (int resource : {BACKUPS, COMPARE, DIAG, FINDER, TREND}) {
+        for (int resource : {BACKUPS, COMPARE, DIAG, FINDER, TREND, EVENTS}) {
             m_safety.push_back(LoadPanel(0, kLayout.c_str(), resource));
             ASSERT_GT(m_safety.back(), 0) << GetLastLoadError();
         }

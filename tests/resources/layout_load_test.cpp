@@ -7,6 +7,7 @@
 #include "platform/ui/ui_texts.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
+#include "state/event_log_ids.h"
 #include "state/safety_ids.h"
 #include "support/ui_app.h"
 
@@ -62,7 +63,8 @@ TEST_F(LayoutLoad, EveryControlIsFoundWithItsNameAndLabel) {
     const int progress = LoadPanel(0, path.c_str(), PROGRESS);
     ASSERT_GT(progress, 0);
     std::map<std::string, int> handles{{"PANEL", panel}, {"PROGRESS", progress}};
-    for (auto [resource, name] : {std::pair{DIAG, "DIAG"}, std::pair{FINDER, "FINDER"}}) {
+    for (auto [resource, name] :
+         {std::pair{DIAG, "DIAG"}, std::pair{FINDER, "FINDER"}, std::pair{EVENTS, "EVENTS"}}) {
         handles[name] = LoadPanel(0, path.c_str(), resource);
         ASSERT_GT(handles[name], 0) << name;
     }

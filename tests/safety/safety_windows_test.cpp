@@ -101,6 +101,7 @@ protected:
         return titles;
     }
     void blockDataFolder() {
+        QDir(path("data")).removeRecursively(); // the session folder the event log made
         QFile blocker(path("data"));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }

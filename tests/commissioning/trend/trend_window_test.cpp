@@ -5,6 +5,7 @@
 #include "commissioning/status_poll.h"
 #include "commissioning/trend_recording.h"
 #include "commissioning/trend_window.h"
+#include "event_log/event_log.h"
 #include "localization/language_selection.h"
 #include "platform/events/event_wait.h"
 #include "platform/trend_ui/trend_chart.h"
@@ -186,6 +187,15 @@ TEST_F(TrendTest, LimitsPlaceMarkersInBothLanguagesAndStop) {
     ASSERT_EQ(inFile.size(), 5u);
     EXPECT_EQ(inFile[4].channel, TREND_CURRENT);
     EXPECT_EQ(inFile[4].value, 3000.0);
+
+    // Each marker is in the event log too, with the text the trend shows.
+    std::vector<QString> logged;
+    for (const EventEntry& e : EventsOfKind(EventKind::Marker))
+        logged.push_back(e.text);
+    std::vector<QString> texts;
+    for (const auto& [at, text] : placed)
+        texts.push_back(text);
+    EXPECT_EQ(logged, texts);
 }
 
 TEST_F(TrendTest, WindowDrawsTheChosenLanesWithLiveBandNames) {

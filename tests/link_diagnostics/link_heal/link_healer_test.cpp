@@ -6,6 +6,7 @@
 #include "bus/comm_error.h"
 #include "commissioning/data_acquisition.h"
 #include "commissioning/status_poll.h"
+#include "event_log/event_log.h"
 #include "link/connection.h"
 #include "link_diagnostics/frame_log.h"
 #include "link_diagnostics/frame_text.h"
@@ -163,6 +164,30 @@ TEST_F(LinkHealerTest, ADifferenceIsReportedNotTakenOver) {
     GetPanelStatusText(PanelHandle, &line);
     EXPECT_NE(line.find("weichen von der Anzeige ab (nicht übernommen): R12"), std::string::npos)
         << line;
+}
+
+// The event log has the lost link and the relink, with the text the window's note shows, and no
+// failure: the healer took the failure over.
+TEST_F(LinkHealerTest, TheLostLinkAndTheRelinkAreInTheEventLog) {
+    linkIt();
+    const size_t before = SessionEvents().size();
+    unplugUnderTheLink();
+    ASSERT_FALSE(m_drive->replug().empty());
+    ScanForLostDrive();
+    ASSERT_EQ(DriverLinked, 1);
+    std::vector<std::pair<EventKind, std::string>> seen;
+    for (size_t i = before; i < SessionEvents().size(); ++i)
+        seen.emplace_back(SessionEvents()[i].kind, SessionEvents()[i].text.toStdString());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, EventKind::Link);
+    EXPECT_EQ(seen[0].second.rfind(
+                  "Verbindung verloren: das Gerät von COM" + std::to_string(m_port) + " ", 0),
+              0u)
+        << seen[0].second;
+    EXPECT_EQ(seen[1].first, EventKind::Relink);
+    EXPECT_NE(seen[1].second.find("Die Parameter im Antrieb stimmen mit der Anzeige überein."),
+              std::string::npos)
+        << seen[1].second;
 }
 
 // The relink report holds for the link the healer made: once the technician links by hand it
