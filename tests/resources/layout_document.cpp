@@ -103,22 +103,25 @@ const std::set<std::string>& ControlCallbackNames() {
         // the parameter-safety windows
         "BackupsWindowCB", "CompareWindowCB",
         // The diagnostics windows.
-        "MonitorControlCB", "MonitorTimerCB", "FinderControlCB"};
+        "MonitorControlCB", "MonitorTimerCB", "FinderControlCB",
+        // The trend window.
+        "TrendControlCB", "TrendTimerCB"};
     return names;
 }
 
 const std::set<std::string>& PanelCallbackNames() {
-    static const std::set<std::string> names{"panelCB", "BackupsPanelCB", "ComparePanelCB",
-                                             "MonitorPanelCB", "FinderPanelCB"};
+    static const std::set<std::string> names{"panelCB",        "BackupsPanelCB", "ComparePanelCB",
+                                             "MonitorPanelCB", "FinderPanelCB",  "TrendPanelCB"};
     return names;
 }
 
 const std::set<std::string>& MenuCallbackNames() {
     static const std::set<std::string> names{
-        "SetLanguageEN",          "SetLanguageDE",     "Openwebsite",
-        "ShowBackupsWindow",      "ShowCompareWindow", "ExportParametersCsv",
-        "ToggleAutomaticBackups", "SaveCapture_CB",    "LoadCapture_CB",
-        "ClearOverlays_CB",       "CreateReport_CB",   "OpenTrafficMonitor",
-        "OpenDriveFinder",        "StartTraceFile",    "StopTraceFile"};
+        "SetLanguageEN",          "SetLanguageDE",          "Openwebsite",
+        "ShowBackupsWindow",      "ShowCompareWindow",      "ExportParametersCsv",
+        "ToggleAutomaticBackups", "SaveCapture_CB",         "LoadCapture_CB",
+        "ClearOverlays_CB",       "CreateReport_CB",        "OpenTrafficMonitor",
+        "OpenDriveFinder",        "StartTraceFile",         "StopTraceFile",
+        "OpenTrendWindow",        "ToggleTrendFromStartup", "OpenTrendRecording"};
     return names;
 }
