@@ -409,6 +409,7 @@ void RefreshTrendWindow() {
                   spans.empty() ? std::vector<TrendMarkLine>{}
                                 : marksIn(store, spans.front().first, spans.back().last));
     showReadout();
+    showLimits();
     w.dirty = false;
     w.drawnCount = store.count();
     GetTrendView(w.panel, TREND_CHART, &w.drawnView);

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_registry.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGridLayout>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 constexpr double kLaneFill = 0.84; // of a lane's height the trace uses
 constexpr int kMarkColour = 0xFFB347;
 constexpr size_t kMarksDrawn = 300;
-constexpr size_t kMarksLabelled = 40;
+constexpr size_t kMarksLabelled = 12;
 
 class TrendChartWidget : public ui::GraphWidget {
 public:
@@ -24,7 +25,7 @@ public:
         setLegendEnabled(false);
         setRightAxisShown(false);
         setCursorEnabled(true);
-        setMinimumSize(760, 360);
+        setMinimumSize(760, 460);
         yAxis->setTicker(m_laneTicker);
         yAxis->grid()->setVisible(false);
     }
@@ -212,6 +213,17 @@ int TrendMarkCount(int panel, int groupCtrl) {
 QByteArray RenderTrendChart(int panel, int groupCtrl, int width, int height) {
     TrendChartWidget* chart = chartIn(panel, groupCtrl);
     return chart ? chart->renderImage(QStringLiteral("png"), width, height) : QByteArray();
+}
+
+QByteArray GrabTrendWindow(int panel, int groupCtrl) {
+    TrendChartWidget* chart = chartIn(panel, groupCtrl);
+    if (!chart) return {};
+    QCoreApplication::processEvents(); // the queued replot
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    chart->window()->grab().save(&buffer, "PNG");
+    return png;
 }
 
 void TrendBeep() {

@@ -55,5 +55,8 @@ int TrendMarkCount(int panel, int groupCtrl);
 // Draws the chart as a PNG file's bytes (screenshots, tests); empty when there is none.
 QByteArray RenderTrendChart(int panel, int groupCtrl, int width, int height);
 
+// The whole window holding the chart, as a PNG file's bytes (screenshots).
+QByteArray GrabTrendWindow(int panel, int groupCtrl);
+
 // The system's beep.
 void TrendBeep();

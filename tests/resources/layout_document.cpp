@@ -105,23 +105,27 @@ const std::set<std::string>& ControlCallbackNames() {
         // The diagnostics windows.
         "MonitorControlCB", "MonitorTimerCB", "FinderControlCB",
         // The event log window.
-        "EventLogControlCB"};
+        "EventLogControlCB",
+        // The trend window.
+        "TrendControlCB", "TrendTimerCB"};
     return names;
 }
 
 const std::set<std::string>& PanelCallbackNames() {
     static const std::set<std::string> names{"panelCB",        "BackupsPanelCB", "ComparePanelCB",
-                                             "MonitorPanelCB", "FinderPanelCB",  "EventLogPanelCB"};
+                                             "MonitorPanelCB", "FinderPanelCB",  "EventLogPanelCB",
+                                             "TrendPanelCB"};
     return names;
 }
 
 const std::set<std::string>& MenuCallbackNames() {
     static const std::set<std::string> names{
-        "SetLanguageEN",          "SetLanguageDE",        "Openwebsite",
-        "ShowBackupsWindow",      "ShowCompareWindow",    "ExportParametersCsv",
-        "ToggleAutomaticBackups", "SaveCapture_CB",       "LoadCapture_CB",
-        "ClearOverlays_CB",       "CreateReport_CB",      "OpenTrafficMonitor",
-        "OpenDriveFinder",        "StartTraceFile",       "StopTraceFile",
-        "OpenEventLog",           "WriteServiceBundle_CB"};
+        "SetLanguageEN",          "SetLanguageDE",         "Openwebsite",
+        "ShowBackupsWindow",      "ShowCompareWindow",     "ExportParametersCsv",
+        "ToggleAutomaticBackups", "SaveCapture_CB",        "LoadCapture_CB",
+        "ClearOverlays_CB",       "CreateReport_CB",       "OpenTrafficMonitor",
+        "OpenDriveFinder",        "StartTraceFile",        "StopTraceFile",
+        "OpenEventLog",           "WriteServiceBundle_CB", "OpenTrendWindow",
+        "ToggleTrendFromStartup", "OpenTrendRecording"};
     return names;
 }

@@ -9,6 +9,7 @@
 #include "state/diagnose_ids.h"
 #include "state/event_log_ids.h"
 #include "state/safety_ids.h"
+#include "state/trend_ids.h"
 #include "support/ui_app.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ TEST_F(LayoutLoad, EveryControlIsFoundWithItsNameAndLabel) {
         handles[name] = LoadPanel(0, path.c_str(), resource);
         ASSERT_GT(handles[name], 0) << name;
     }
+    handles["TREND"] = LoadPanel(0, path.c_str(), TREND);
+    ASSERT_GT(handles["TREND"], 0);
     for (int i = 0; i < 6; ++i) {
         int page = 0;
         ASSERT_EQ(GetPanelHandleFromTabPage(panel, PANEL_TAB, i, &page), 0);

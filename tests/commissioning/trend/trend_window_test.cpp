@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -279,4 +280,36 @@ TEST_F(TrendTest, RecordingsReopenAndBadFilesAreRefused) {
     GetCtrlVal(TrendPanel(), TREND_READOUT, &readout);
     EXPECT_NE(readout.find("Actual speed (rpm)=499"), std::string::npos) << readout;
     EXPECT_NE(readout.find("ΔActual speed (rpm)=-489"), std::string::npos) << readout;
+}
+
+// The window as a technician sees it after a few seconds of a live trend at 100 ms from the
+// simulated drive, with a limit on the following error; written to
+// <build>/screenshots/trend.png (the picture in docs/).
+TEST_F(TrendTest, LiveTrendScreenshot) {
+    SetLanguageEN(MenuBarHandle, MENU_ENGLISH, nullptr, PanelHandle);
+    SetCtrlAttribute(PanelHandle, PANEL_TIMER, ATTR_ENABLED, 1);
+    OpenTrendWindow(0, 0, nullptr, 0);
+    SetCtrlVal(TrendPanel(), TREND_RATE, 100);
+    TrendControlCB(TrendPanel(), TREND_RATE, EVENT_COMMIT, nullptr, 0, 0);
+    SetCtrlVal(TrendPanel(), TREND_SHOW_FIRST + TREND_FIRST_BIT + 0, 1); // ready
+    SetCtrlVal(TrendPanel(), TREND_SHOW_FIRST + TREND_FIRST_BIT + 5, 1); // heartbeat
+    SetTrendLimits({{TREND_FOLLOWING_ERROR, LimitKind::Above, 0.0, LIMIT_MARK}});
+    int step = 0;
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            // The drive's following error swings now and then, as on a machine.
+            drive().setRegister(7, ++step % 40 < 4 ? 25 : 0xFFFE);
+            return TheTrendRecorder().store().count() >= 60;
+        },
+        20000));
+    RefreshTrendWindow();
+    SetTrendCursors(TrendPanel(), TREND_CHART, 15.0, 45);
+    const QByteArray png = GrabTrendWindow(TrendPanel(), TREND_CHART);
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(TrendLaneNames(TrendPanel(), TREND_CHART).size(), 7u);
+    EXPECT_GT(TrendMarkCount(TrendPanel(), TREND_CHART), 0);
+    QDir().mkpath(QStringLiteral(MORVEX_BINARY_DIR "/screenshots"));
+    QFile out(QStringLiteral(MORVEX_BINARY_DIR "/screenshots/trend.png"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    EXPECT_EQ(out.write(png), png.size());
 }
