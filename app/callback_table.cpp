@@ -1,5 +1,6 @@
 #include "app/callback_table.h"
 
+#include "app/manual.h"
 #include "app/port_selector.h"
 #include "app/safety_hooks.h"
 #include "app/vortana_morvex.h"
@@ -73,6 +74,7 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"SetLanguageEN", SetLanguageEN},
     {"SetLanguageDE", SetLanguageDE},
     {"Openwebsite", Openwebsite},
+    {"OpenManual", OpenManual},
     {"ShowBackupsWindow", ShowBackupsWindow},
     {"ShowCompareWindow", ShowCompareWindow},
     {"ExportParametersCsv", ExportParametersCsv},

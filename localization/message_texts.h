@@ -377,6 +377,13 @@ inline constexpr MessageText kFinderCancelled{"Suche abgebrochen.", "Search canc
 inline constexpr MessageText kFinderSelected{"Ausgewählt: %1", "Selected: %1"};
 } // namespace diag
 
+// The user manual (status line) when none of the folders it is looked for in holds it.
+inline constexpr MessageText kManualMissing{
+    "Das Handbuch wurde nicht gefunden. Es gehört neben das Programm (Ordner „manual“) oder "
+    "nach /usr/share/doc/vortana-morvex/manual.",
+    "The manual was not found. It belongs beside the program (folder \"manual\") or in "
+    "/usr/share/doc/vortana-morvex/manual."};
+
 } // namespace texts
 
 // The meaning of a Modbus exception code from kExceptionMeanings; "unknown exception" for a code

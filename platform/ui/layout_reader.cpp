@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QKeySequence>
 #include <QLocale>
 #include <set>
 
@@ -295,8 +296,13 @@ bool LayoutParser::parseMenuItem(const QJsonObject& obj, std::set<int>* ids, Men
         !m_checker.readString(obj, "callback", &item->callbackName) ||
         !m_checker.readBool(obj, "checked", &item->checked) ||
         !m_checker.readBool(obj, "bold", &item->bold) ||
+        !m_checker.readString(obj, "shortcut", &item->shortcut) ||
         !m_checker.readArray(obj, "items", &children)) {
         return false;
+    }
+    if (!item->shortcut.isEmpty() &&
+        QKeySequence::fromString(item->shortcut, QKeySequence::PortableText).isEmpty()) {
+        return m_checker.fail(QStringLiteral("unknown shortcut \"%1\"").arg(item->shortcut));
     }
     if (!ids->insert(item->id).second) {
         return m_checker.fail(QStringLiteral("duplicate menu id %1").arg(item->id));

@@ -115,10 +115,11 @@ const std::set<std::string>& PanelCallbackNames() {
 
 const std::set<std::string>& MenuCallbackNames() {
     static const std::set<std::string> names{
-        "SetLanguageEN",          "SetLanguageDE",     "Openwebsite",
-        "ShowBackupsWindow",      "ShowCompareWindow", "ExportParametersCsv",
-        "ToggleAutomaticBackups", "SaveCapture_CB",    "LoadCapture_CB",
-        "ClearOverlays_CB",       "CreateReport_CB",   "OpenTrafficMonitor",
-        "OpenDriveFinder",        "StartTraceFile",    "StopTraceFile"};
+        "SetLanguageEN", "SetLanguageDE", "Openwebsite", "ShowBackupsWindow", "ShowCompareWindow",
+        "ExportParametersCsv", "ToggleAutomaticBackups", "SaveCapture_CB", "LoadCapture_CB",
+        "ClearOverlays_CB", "CreateReport_CB", "OpenTrafficMonitor", "OpenDriveFinder",
+        "StartTraceFile", "StopTraceFile",
+        // the user manual
+        "OpenManual"};
     return names;
 }
