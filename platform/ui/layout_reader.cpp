@@ -18,6 +18,16 @@ namespace ui {
 
 namespace {
 
+// Whether Qt knows every key of a shortcut written in its portable notation ("F1", "Ctrl+H").
+bool knownKeys(const QString& text) {
+    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (keys.isEmpty()) return false;
+    for (int i = 0; i < keys.count(); ++i) {
+        if (keys[i].key() == Qt::Key_unknown) return false;
+    }
+    return true;
+}
+
 constexpr int kFormatVersion = 1;
 
 // Turns checked JSON into definitions; stops at the first problem.
@@ -300,8 +310,7 @@ bool LayoutParser::parseMenuItem(const QJsonObject& obj, std::set<int>* ids, Men
         !m_checker.readArray(obj, "items", &children)) {
         return false;
     }
-    if (!item->shortcut.isEmpty() &&
-        QKeySequence::fromString(item->shortcut, QKeySequence::PortableText).isEmpty()) {
+    if (!item->shortcut.isEmpty() && !knownKeys(item->shortcut)) {
         return m_checker.fail(QStringLiteral("unknown shortcut \"%1\"").arg(item->shortcut));
     }
     if (!ids->insert(item->id).second) {

@@ -7,6 +7,7 @@
 #include "link_diagnostics/traffic_monitor.h"
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
+#include "platform/ui/ui_desktop.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_testing.h"
 #include "safety/backups_window.h"
@@ -166,6 +167,17 @@ TEST_F(ManualOpen, HelpButtonAndWebPageItemStillOpenTheWebPage) {
     HelpCB(PanelHandle, PANEL_HELP, EVENT_COMMIT, nullptr, 0, 0);
     Openwebsite(MenuBarHandle, MENU_WEBSITE, nullptr, PanelHandle);
     EXPECT_EQ(opened, (std::vector<std::string>{web, web}));
+}
+
+// A manual installed under a folder whose name holds '#' or spaces (a Windows user's folder) opens
+// that file, not an address cut at the '#'.
+TEST_F(ManualOpen, FolderNamesWithHashOrSpacesStayPartOfThePath) {
+    ASSERT_EQ(OpenFileInDefaultViewer("/opt/Morvex #2/manual/en/index.html"), 0);
+    ASSERT_EQ(opened.size(), 1u);
+    const QUrl url(QString::fromStdString(opened[0]));
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url.toLocalFile(), QStringLiteral("/opt/Morvex #2/manual/en/index.html"));
+    EXPECT_FALSE(url.hasFragment());
 }
 
 TEST_F(ManualOpen, LooksBesideTheProgramThenInThePackageThenInTheSourceTree) {
