@@ -1,6 +1,7 @@
 #include "app/callback_table.h"
 #include "app/event_log_window.h"
 
+#include "app/manual.h"
 #include "app/port_selector.h"
 #include "app/safety_hooks.h"
 #include "app/service_bundle.h"
@@ -81,6 +82,7 @@ const std::map<std::string, MenuCallbackPtr> kMenuCallbacks{
     {"SetLanguageEN", SetLanguageEN},
     {"SetLanguageDE", SetLanguageDE},
     {"Openwebsite", Openwebsite},
+    {"OpenManual", OpenManual},
     {"ShowBackupsWindow", ShowBackupsWindow},
     {"ShowCompareWindow", ShowCompareWindow},
     {"ExportParametersCsv", ExportParametersCsv},

@@ -502,6 +502,12 @@ inline constexpr MessageText kReportNoEvents{"Keine Ereignisse.", "No events."};
 inline constexpr MessageText kNoReport{"noch kein Bericht in dieser Sitzung",
                                        "no report in this session yet"};
 } // namespace events
+// The user manual (status line) when none of the folders it is looked for in holds it.
+inline constexpr MessageText kManualMissing{
+    "Das Handbuch wurde nicht gefunden. Es gehört neben das Programm (Ordner „manual“) oder "
+    "nach /usr/share/doc/vortana-morvex/manual.",
+    "The manual was not found. It belongs beside the program (folder \"manual\") or in "
+    "/usr/share/doc/vortana-morvex/manual."};
 
 } // namespace texts
 

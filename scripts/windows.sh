@@ -288,6 +288,8 @@ stage() {
     "$triple-strip" --strip-unneeded "$stage"/*.dll "$stage"/*/*.dll
     cp "$root"/resources/* "$stage/"
     cp "$build/vortana_morvex.ico" "$stage/"
+    # The user manual, which F1 opens from beside the programs (the outlines are for its test).
+    cp -r "$root/docs/manual" "$stage/manual" && rm -f "$stage"/manual/img/*.outline
     # Qt finds its plugins beside the programs and its German catalogues in translations/.
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
     local qm=$src/qm

@@ -71,6 +71,7 @@ struct MenuItemDef {
     QString callbackName;
     bool checked = false;
     bool bold = false;
+    QString shortcut; // a key that triggers the item from every window of the program ("F1")
     std::vector<MenuItemDef> items;
     MenuCallbackPtr callback = nullptr;
 };

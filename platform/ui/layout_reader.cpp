@@ -10,12 +10,23 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QKeySequence>
 #include <QLocale>
 #include <set>
 
 namespace ui {
 
 namespace {
+
+// Whether Qt knows every key of a shortcut written in its portable notation ("F1", "Ctrl+H").
+bool knownKeys(const QString& text) {
+    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (keys.isEmpty()) return false;
+    for (int i = 0; i < keys.count(); ++i) {
+        if (keys[i].key() == Qt::Key_unknown) return false;
+    }
+    return true;
+}
 
 constexpr int kFormatVersion = 1;
 
@@ -295,8 +306,12 @@ bool LayoutParser::parseMenuItem(const QJsonObject& obj, std::set<int>* ids, Men
         !m_checker.readString(obj, "callback", &item->callbackName) ||
         !m_checker.readBool(obj, "checked", &item->checked) ||
         !m_checker.readBool(obj, "bold", &item->bold) ||
+        !m_checker.readString(obj, "shortcut", &item->shortcut) ||
         !m_checker.readArray(obj, "items", &children)) {
         return false;
+    }
+    if (!item->shortcut.isEmpty() && !knownKeys(item->shortcut)) {
+        return m_checker.fail(QStringLiteral("unknown shortcut \"%1\"").arg(item->shortcut));
     }
     if (!ids->insert(item->id).second) {
         return m_checker.fail(QStringLiteral("duplicate menu id %1").arg(item->id));

@@ -4,6 +4,7 @@
 #include "platform/ui/event_dispatch.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -64,6 +65,12 @@ void MenuBarModel::addItems(QMenu* menu, const std::vector<MenuItemDef>& items, 
         }
         QAction* action = menu->addAction(literalText(item.name));
         addEntry(item, action);
+        if (!item.shortcut.isEmpty()) {
+            // From every window of the program, not only while the menu bar's has the keyboard.
+            action->setShortcut(
+                QKeySequence::fromString(item.shortcut, QKeySequence::PortableText));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { triggered(id); });
     }

@@ -1,12 +1,15 @@
 // The application object, the event loop and the desktop's default viewer.
+#include "platform/ui/ui_desktop.h"
 #include "platform/ui/ui_runtime.h"
 
 #include "platform/events/event_wait.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/app_identity.h"
+#include "platform/ui/document_viewer.h"
+#include "platform/ui/panel_window.h"
+#include "platform/ui/ui_registry.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QStyleFactory>
 #include <QUrl>
 #include <string>
@@ -87,5 +90,22 @@ void QuitUserInterface(int code) {
 int OpenDocumentInDefaultViewer(const char* address, int /*displayMode*/) {
     if (!address || !*address) return UIE_FILE_NOT_FOUND;
     const QUrl url = QUrl::fromUserInput(QString::fromUtf8(address));
-    return url.isValid() && QDesktopServices::openUrl(url) ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
+    return url.isValid() && ui::openInViewer(url) ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
+}
+
+int OpenFileInDefaultViewer(const char* path) {
+    if (!path || !*path) return UIE_FILE_NOT_FOUND;
+    // A local path as it stands: '#', '?' or spaces in a folder name are part of the name.
+    const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(path));
+    return ui::openInViewer(url) ? UIE_NO_ERROR : UIE_FILE_NOT_FOUND;
+}
+
+int GetActivePanel() {
+    const QWidget* active = QApplication::activeWindow();
+    if (!active) return 0;
+    for (int handle : ui::panelHandles()) {
+        const ui::PanelRecord* record = ui::findPanel(handle);
+        if (record && !record->isPage && record->window.data() == active) return handle;
+    }
+    return 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/layout_loader.h"
 #include "platform/ui/panel_builder.h"
 #include "platform/ui/panel_window.h"
+#include "platform/ui/ui_desktop.h"
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
 

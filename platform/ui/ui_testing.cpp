@@ -2,10 +2,13 @@
 #include "platform/ui/ui_testing.h"
 
 #include "platform/ui/control_graph.h"
+#include "platform/ui/document_viewer.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/ui_registry.h"
 #include "platform/ui/ui_runtime.h"
+
+#include <utility>
 
 using namespace ui;
 
@@ -69,4 +72,14 @@ void DiscardAllPanels() {
 
 bool PopupIsOpen() {
     return modalPopupOpen();
+}
+
+void SetDocumentViewer(std::function<bool(const std::string& url)> viewer) {
+    if (!viewer) {
+        setDocumentViewer(nullptr);
+        return;
+    }
+    setDocumentViewer([viewer = std::move(viewer)](const QUrl& url) {
+        return viewer(url.toString().toStdString());
+    });
 }

@@ -2,6 +2,9 @@
 // the graph draws.
 #pragma once
 
+#include "platform/ui/ui_desktop.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,6 @@ struct GraphAxesInfo {
 };
 GraphAxesInfo GetGraphAxesInfo(int panel, int ctrl);
 // Reading back and operating what the program only sets or only reads.
-int GetActiveTabPage(int panel, int ctrl, int* index);
 int GetTabPageAttribute(int panel, int ctrl, int index, int attribute, int* value);
 int SetGraphCursor(int panel, int ctrl, int cursor, double x, double y);
 int GetPlotAttribute(int panel, int ctrl, int plotHandle, int attribute, std::string* value);
@@ -33,3 +35,6 @@ int GetPlotAttribute(int panel, int ctrl, int plotHandle, int attribute, std::st
 bool PopupIsOpen();
 // Discards every panel and menu bar (tests start from nothing).
 void DiscardAllPanels();
+// Replaces the desktop's default viewer: the viewer gets each address a document command opens
+// (web page or file URL) and answers whether it opened; an empty one restores the desktop's.
+void SetDocumentViewer(std::function<bool(const std::string& url)> viewer);

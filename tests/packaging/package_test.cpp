@@ -5,6 +5,7 @@
 #include "platform/ui/app_identity.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -276,6 +277,30 @@ TEST_F(Package, InstalledFilesValidateAndBelongTogether) {
 }
 
 // lintian, Debian's package checker, reports no error and no warning (nor anything else).
+// The user manual, whole, where the tool looks for it from bin/; its screenshots' outlines stay
+// in the source tree (they are for the test that compares them with the windows).
+TEST_F(Package, ShipsTheManualWhereTheToolLooksForIt) {
+    const QString source = MORVEX_SOURCE_DIR "/docs/manual/";
+    const QString installed = package().path("share/doc/vortana-morvex/manual/");
+    int files = 0;
+    for (QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString relative = it.next().mid(source.size());
+        SCOPED_TRACE(relative.toStdString());
+        if (relative.endsWith(".outline")) {
+            EXPECT_FALSE(QFileInfo::exists(installed + relative));
+            continue;
+        }
+        QFile original(source + relative);
+        QFile copy(installed + relative);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(original.readAll(), copy.readAll());
+        ++files;
+    }
+    EXPECT_GT(files, 40);
+    EXPECT_TRUE(QFileInfo::exists(installed + "de/index.html"));
+    EXPECT_TRUE(QFileInfo::exists(installed + "en/index.html"));
+}
+
 TEST_F(Package, LintianFindsNothing) {
     const Result lintian =
         run("lintian", {"--no-cfg", "--fail-on", "error,warning", package().deb});

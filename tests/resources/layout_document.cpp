@@ -120,12 +120,12 @@ const std::set<std::string>& PanelCallbackNames() {
 
 const std::set<std::string>& MenuCallbackNames() {
     static const std::set<std::string> names{
-        "SetLanguageEN",          "SetLanguageDE",         "Openwebsite",
-        "ShowBackupsWindow",      "ShowCompareWindow",     "ExportParametersCsv",
-        "ToggleAutomaticBackups", "SaveCapture_CB",        "LoadCapture_CB",
-        "ClearOverlays_CB",       "CreateReport_CB",       "OpenTrafficMonitor",
-        "OpenDriveFinder",        "StartTraceFile",        "StopTraceFile",
-        "OpenEventLog",           "WriteServiceBundle_CB", "OpenTrendWindow",
-        "ToggleTrendFromStartup", "OpenTrendRecording"};
+        "SetLanguageEN", "SetLanguageDE", "Openwebsite", "ShowBackupsWindow", "ShowCompareWindow",
+        "ExportParametersCsv", "ToggleAutomaticBackups", "SaveCapture_CB", "LoadCapture_CB",
+        "ClearOverlays_CB", "CreateReport_CB", "OpenTrafficMonitor", "OpenDriveFinder",
+        "StartTraceFile", "StopTraceFile", "OpenEventLog", "WriteServiceBundle_CB",
+        "OpenTrendWindow", "ToggleTrendFromStartup", "OpenTrendRecording",
+        // the user manual
+        "OpenManual"};
     return names;
 }

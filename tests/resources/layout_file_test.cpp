@@ -5,6 +5,7 @@
 #include "layout_document.h"
 #include "params/page_fields.h"
 #include "state/control_ids.h"
+#include "state/manual_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,8 @@ TEST_F(LayoutFile, MenuBarOffersBothLanguagesAndTheWebPage) {
     };
     const Item items[] = {{MENU_LANGUAGE, MENU_ENGLISH, "ENGLISH", "SetLanguageEN"},
                           {MENU_LANGUAGE, MENU_GERMAN, "GERMAN", "SetLanguageDE"},
-                          {MENU_HELP, MENU_WEBSITE, "WEBSITE", "Openwebsite"}};
+                          {MENU_HELP, MENU_WEBSITE, "WEBSITE", "Openwebsite"},
+                          {MENU_HELP, MENU_MANUAL, "MANUAL", "OpenManual"}};
     const QJsonArray menus = doc.menuBar(MENUBAR).value("menus").toArray();
     for (const Item& item : items) {
         SCOPED_TRACE(item.constantName);

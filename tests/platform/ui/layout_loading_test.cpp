@@ -4,13 +4,16 @@
 
 #include "state/control_ids.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace {
 
@@ -204,6 +207,10 @@ TEST_F(LayoutLoadingTest, BadMenuBarDefinitionsAreRefused) {
          UIE_UNKNOWN_CALLBACK, "R1"},
         {"missing resource", "menuBars/0/resource", QJsonValue(QJsonValue::Undefined), UIE_BAD_FILE,
          "resource"},
+        {"unknown shortcut", "menuBars/0/menus/0/items/0/shortcut", "NoSuchKey", UIE_BAD_FILE,
+         "NoSuchKey"},
+        {"shortcut as number", "menuBars/0/menus/0/items/0/shortcut", 1, UIE_BAD_FILE,
+         "\"shortcut\""},
     };
     for (const MutationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +221,19 @@ TEST_F(LayoutLoadingTest, BadMenuBarDefinitionsAreRefused) {
     }
     EXPECT_EQ(LoadMenuBar(panel, FixturePath().c_str(), 7), UIE_NO_RESOURCE);
     EXPECT_EQ(LoadMenuBar(999, FixturePath().c_str(), fx::MENU), UIE_BAD_HANDLE);
+}
+
+// A menu item's key reaches it from every window of the program, not only its own.
+TEST_F(LayoutLoadingTest, MenuItemShortcutWorksFromEveryWindow) {
+    const int panel = LoadMain();
+    const std::string path = Write(MutatedFixture("menuBars/0/menus/0/items/0/shortcut", "F1"));
+    ASSERT_GT(LoadMenuBar(panel, path.c_str(), fx::MENU), 0) << GetLastLoadError();
+    QAction* open = nullptr;
+    for (QAction* action : GetPanelWidget(panel)->findChildren<QAction*>())
+        if (action->objectName() == QLatin1String("OPEN")) open = action;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(open->shortcutContext(), Qt::ApplicationShortcut);
 }
 
 TEST_F(LayoutLoadingTest, EveryTruncationOfTheFileIsRefusedWithoutCrash) {
