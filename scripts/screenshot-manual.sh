@@ -22,6 +22,8 @@ shots=(
     "compare menu COMPARE"
     "traffic-monitor menu MONITOR"
     "find-drive menu FIND_DRIVE"
+    "trend menu OPEN"
+    "event-log menu EVENT_LOG"
 )
 set -euo pipefail
 
