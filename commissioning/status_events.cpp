@@ -1,5 +1,6 @@
 #include "commissioning/status_events.h"
 
+#include "commissioning/status_bits.h"
 #include "event_log/event_log.h"
 #include "localization/message_texts.h"
 #include "platform/ui/ui_runtime.h"
@@ -11,18 +12,6 @@
 #include <string>
 
 namespace {
-
-struct StatusBit {
-    int bit; // of register 3
-    int ctrl;
-};
-
-// In the order of the indicators.
-constexpr std::array kStatusBits{
-    StatusBit{5, PANEL_STATUS_BIT5},   StatusBit{3, PANEL_STATUS_BIT3},
-    StatusBit{1, PANEL_STATUS_BIT1},   StatusBit{8, PANEL_STATUS_BIT8},
-    StatusBit{10, PANEL_STATUS_BIT10}, StatusBit{9, PANEL_STATUS_BIT9},
-};
 
 bool bitOf(int value, int bit) {
     return ((value >> bit) & 1) != 0;

@@ -4,6 +4,7 @@
 #include "bus/live_freshness.h"
 #include "channel/window_channel.h"
 #include "commissioning/live_feed.h"
+#include "commissioning/status_bits.h"
 #include "params/display_refresh.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -19,20 +20,8 @@ namespace {
 constexpr unsigned kLiveStart = 2;
 constexpr unsigned kLiveCount = 8; // registers 2..9
 
-struct StatusLed {
-    int bit; // of register 3
-    int ctrl;
-};
-
-// In the order the indicators are set.
-constexpr std::array kStatusLeds{
-    StatusLed{5, PANEL_STATUS_BIT5},   StatusLed{3, PANEL_STATUS_BIT3},
-    StatusLed{1, PANEL_STATUS_BIT1},   StatusLed{8, PANEL_STATUS_BIT8},
-    StatusLed{10, PANEL_STATUS_BIT10}, StatusLed{9, PANEL_STATUS_BIT9},
-};
-
 void showStatusLeds() {
-    for (const StatusLed& led : kStatusLeds)
+    for (const StatusBit& led : kStatusBits) // in the order the indicators are set
         SetCtrlVal(PanelHandle, led.ctrl, BitFieldView(MB_Data[3], led.bit, 1));
 }
 
