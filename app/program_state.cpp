@@ -16,6 +16,7 @@
 #include "link_diagnostics/drive_finder.h"
 #include "link_diagnostics/link_healer.h"
 #include "platform/events/event_wait.h"
+#include "platform/serial/serial_port.h"
 #include "safety/safety_menu.h"
 #include "state/link_flags.h"
 #include "state/operation_tag.h"
@@ -23,6 +24,8 @@
 #include "state/window_handles.h"
 
 void ResetProgramState() {
+    // The port is closed before its number is forgotten: a reset never leaves it open and held.
+    if (ComOpen == 1) FlushAndCloseCom(ComPort);
     ResetLinkFlags();
     ResetBusRule();
     ResetRegisterImage();

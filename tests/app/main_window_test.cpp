@@ -47,8 +47,10 @@ std::string title() {
 }
 
 using MainWindow = MainWindowTest;
+// Cases that only look at the window as it was loaded share one.
+using MainWindowAsLoaded = SharedWindowTest;
 
-TEST_F(MainWindow, StartsOnPageOneUnlinkedInGerman) {
+TEST_F(MainWindowAsLoaded, StartsOnPageOneUnlinkedInGerman) {
     int active = -1;
     GetActiveTabPage(PanelHandle, PANEL_TAB, &active);
     EXPECT_EQ(active, 0);
@@ -66,7 +68,7 @@ TEST_F(MainWindow, StartsOnPageOneUnlinkedInGerman) {
 }
 
 // The desktop finds the window's entry by its class and app id, and shows the entry's icon.
-TEST_F(MainWindow, CarriesTheIconAndTheClassTheDesktopEntryNames) {
+TEST_F(MainWindowAsLoaded, CarriesTheIconAndTheClassTheDesktopEntryNames) {
     QWidget* window = GetPanelWidget(PanelHandle);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->windowIcon().isNull());
@@ -127,7 +129,7 @@ TEST_F(MainWindow, PortSelectorOffersAndPreselectsTheListedDrive) {
     EXPECT_EQ(items, static_cast<int>(ComPortDevices().size()));
 }
 
-TEST_F(MainWindow, FocusChangesDoNothing) {
+TEST_F(MainWindowAsLoaded, FocusChangesDoNothing) {
     EXPECT_EQ(panelCB(PanelHandle, EVENT_GOT_FOCUS, nullptr, 0, 0), 0);
     EXPECT_EQ(panelCB(PanelHandle, EVENT_LOST_FOCUS, nullptr, 0, 0), 0);
     EXPECT_NE(GetPanelWidget(PanelHandle), nullptr);

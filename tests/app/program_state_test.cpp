@@ -3,6 +3,8 @@
 #include "app/program_state.h"
 #include "link_diagnostics/link_diagnostics.h"
 #include "link_diagnostics/link_healer.h"
+#include "platform/serial/serial_port.h"
+#include "state/link_flags.h"
 #include "state/operation_tag.h"
 #include "support/main_window_fixture.h"
 
@@ -25,6 +27,15 @@ TEST_F(ProgramStateTest, AResetForgetsTheOperationTagsAndTurnsTheHealingOff) {
     EXPECT_FALSE(LinkHealing());
     EXPECT_EQ(LastRelink().relinks, 0);
     StopLinkDiagnostics();
+}
+
+TEST_F(ProgramStateTest, AResetClosesTheOpenPortBeforeItForgetsIt) {
+    ASSERT_EQ(connectDrive(), 0);
+    const int port = ComPort;
+    ASSERT_TRUE(ComIsOpen(port));
+    ResetProgramState();
+    EXPECT_EQ(ComOpen, 0);
+    EXPECT_FALSE(ComIsOpen(port)) << "the port stays held by nobody's link";
 }
 
 } // namespace

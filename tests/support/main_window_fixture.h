@@ -59,5 +59,21 @@ private:
     std::unique_ptr<InProcessDrive> m_drive;
 };
 
+// The main window loaded once for all cases of a suite, for cases that only look at it or put
+// back what they change. Each case must leave the window as it was loaded: a case that leaves a
+// value, a state, a text, a window or a link behind fails, naming what changed, and the window is
+// loaded afresh for the cases after it. A case that changes the window belongs to MainWindowTest.
+class SharedWindowTest : public ::testing::Test, protected PopupRecorder {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// What the main window holds and the link flags, a line per control, menu item and flag: what a
+// case that shares the window must leave as it found it.
+std::vector<std::string> MainWindowState();
+
 // The path of the layout file the tests load.
 std::string TestLayoutPath();

@@ -22,7 +22,9 @@
 
 namespace {
 
-using Accessibility = MainWindowTest;
+// The cases that only look at the window share one; the hold-to-run case links a drive.
+using Accessibility = SharedWindowTest;
+using AccessibilityLinked = MainWindowTest;
 
 TEST_F(Accessibility, MainWindowIsAWindowAndPagesAreNot) {
     QAccessibleInterface* window =
@@ -44,12 +46,15 @@ TEST_F(Accessibility, LedStateIsAnnouncedAsCheckedStateAndValue) {
         EXPECT_EQ(a->role(), QAccessible::Indicator);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << "named by its label";
         ASSERT_NE(a->valueInterface(), nullptr);
+        int shown = -1;
+        GetCtrlVal(PanelHandle, led, &shown);
         for (int on : {1, 0, 1}) {
             SetCtrlVal(PanelHandle, led, on);
             EXPECT_EQ(a->state().checked, on == 1);
             EXPECT_TRUE(a->state().checkable);
             EXPECT_EQ(a->valueInterface()->currentValue().toInt(), on);
         }
+        SetCtrlVal(PanelHandle, led, shown);
     }
 }
 
@@ -121,7 +126,7 @@ TEST_F(Accessibility, TabReachesEveryControlInReadingOrder) {
     window->hide();
 }
 
-TEST_F(Accessibility, HoldToRunButtonRunsWhileSpaceIsHeld) {
+TEST_F(AccessibilityLinked, HoldToRunButtonRunsWhileSpaceIsHeld) {
     linkDriveQuietly();
     SetActiveTabPage(PanelHandle, PANEL_TAB, 5);
     QWidget* window = GetPanelWidget(PanelHandle);

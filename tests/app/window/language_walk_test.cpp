@@ -90,7 +90,14 @@ QStringList standardDialogTexts() {
     return texts;
 }
 
-class LanguageWalk : public MainWindowTest, public testing::WithParamInterface<Language> {};
+// Both walks share one window, which each case gives back in German, the language it loads in.
+class LanguageWalk : public SharedWindowTest, public testing::WithParamInterface<Language> {
+protected:
+    void TearDown() override {
+        SetLanguageDE(MenuBarHandle, 0, nullptr, PanelHandle);
+        SharedWindowTest::TearDown();
+    }
+};
 
 TEST_P(LanguageWalk, NoWordOfTheOtherLanguageRemains) {
     const bool english = GetParam().english;
@@ -231,7 +238,7 @@ void collectMenuNames(const std::vector<MenuNode>& nodes, std::map<std::string, 
     }
 }
 
-class UniqueLabels : public MainWindowTest, public testing::WithParamInterface<Language> {};
+class UniqueLabels : public LanguageWalk {};
 
 TEST_P(UniqueLabels, EveryLabelAndMenuNameIsOneOfAKind) {
     (GetParam().english ? SetLanguageEN : SetLanguageDE)(MenuBarHandle, 0, nullptr, PanelHandle);
