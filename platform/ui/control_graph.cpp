@@ -146,11 +146,20 @@ QString GraphControl::actionText(int action) const {
     return defaultText(action);
 }
 
+// Fit is the graph's own; the exports go to the program, and the menu button offers them and
+// the program's entries: a graph whose program takes none shows no button that does nothing.
+bool GraphControl::offers(int action) const {
+    if (action == GRAPH_FIT) return true;
+    if (action == GRAPH_MENU) return m_tools.act || m_tools.menu;
+    return static_cast<bool>(m_tools.act);
+}
+
 void GraphControl::refreshToolTexts() {
     for (const auto& [action, button] : m_buttons) {
         button->setText(literalText(actionText(action)));
         button->setAccessibleName(actionText(action));
         button->setToolTip(actionText(action));
+        button->setVisible(offers(action));
     }
 }
 
@@ -198,9 +207,11 @@ void GraphControl::fillMenu(QMenu* menu) {
         connect(item, &QAction::triggered, this,
                 [this, action, argument] { runAction(action, argument); });
     };
-    for (int action : {int(GRAPH_FIT), 0, int(GRAPH_EXPORT_CSV), int(GRAPH_EXPORT_PNG),
-                       int(GRAPH_EXPORT_SVG), int(GRAPH_EXPORT_PDF)}) {
-        addEntry(menu, action == 0 ? QString() : actionText(action), action, 0, -1);
+    addEntry(menu, actionText(GRAPH_FIT), GRAPH_FIT, 0, -1);
+    if (offers(GRAPH_EXPORT_CSV)) {
+        menu->addSeparator();
+        for (int action : {GRAPH_EXPORT_CSV, GRAPH_EXPORT_PNG, GRAPH_EXPORT_SVG, GRAPH_EXPORT_PDF})
+            addEntry(menu, actionText(action), action, 0, -1);
     }
     if (!m_tools.menu) return;
     std::map<std::string, QMenu*> submenus;

@@ -53,6 +53,9 @@ private:
     void fillMenu(QMenu* menu);
 
     GraphWidget* m_graph;
+    // Whether the tool row and the menu offer an action: only what does something.
+    bool offers(int action) const;
+
     GraphTools m_tools;
     std::vector<std::pair<int, QToolButton*>> m_buttons;
     QLabel* m_readout = nullptr;

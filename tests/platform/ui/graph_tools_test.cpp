@@ -311,6 +311,35 @@ TEST_F(GraphToolsTest, CtrlRightClickOpensTheMenuPlainRightClickStaysTheEvent) {
     menu->close();
 }
 
+// Without a program to take them, the exports and the menu button would do nothing: the row and
+// the menu then offer Fit alone, and all of them again once the program takes its actions.
+TEST_F(GraphToolsTest, OnlyToolsThatDoSomethingAreOffered) {
+    auto offered = [this] {
+        QStringList row;
+        for (const char* name :
+             {"graphFit", "graphCsv", "graphPng", "graphSvg", "graphPdf", "graphMenu"})
+            if (!Button(name)->isHidden()) row << QLatin1String(name);
+        ClickWith(graph, Qt::RightButton, AtX(40), Qt::ControlModifier);
+        QMenu* menu = graph->findChild<QMenu*>();
+        if (menu) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) row << action->text();
+            delete menu;
+        }
+        return row.join(QStringLiteral(", ")).toStdString();
+    };
+    GraphTools fitOnly;
+    fitOnly.text = [](int action) { return action == GRAPH_FIT ? std::string("Einpassen") : ""; };
+    ASSERT_EQ(SetGraphTools(panel, fx::GRAPH, fitOnly), 0);
+    EXPECT_EQ(offered(), "graphFit, Einpassen");
+
+    GraphTools all = fitOnly;
+    all.act = [](int, int) {};
+    ASSERT_EQ(SetGraphTools(panel, fx::GRAPH, all), 0);
+    EXPECT_EQ(offered(), "graphFit, graphCsv, graphPng, graphSvg, graphPdf, graphMenu, Einpassen, "
+                         "CSV…, PNG…, SVG…, PDF…");
+}
+
 TEST_F(GraphToolsTest, ToolRowTextsFollowTheLabel) {
     std::string language = "de";
     GraphTools tools;
