@@ -301,6 +301,23 @@ TEST_F(Package, ShipsTheManualWhereTheToolLooksForIt) {
     EXPECT_TRUE(QFileInfo::exists(installed + "en/index.html"));
 }
 
+// The station script and the files it takes, where the manual page says they are.
+TEST_F(Package, ShipsTheCommissioningStationWithItsExamples) {
+    const QString examples = package().path("share/doc/vortana-morvex/examples/");
+    for (const char* name :
+         {"station.sh", "station.md", "steptest-limits.json", "steptest-limits.md"}) {
+        QFile original(MORVEX_SOURCE_DIR "/docs/" + QString::fromLatin1(name));
+        QFile copy(examples + name);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << name;
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(copy.readAll(), original.readAll()) << name;
+    }
+    EXPECT_TRUE(QFileInfo(examples + "station.sh").isExecutable());
+    QFile page(MORVEX_SOURCE_DIR "/docs/man/morvex.1");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("/usr/share/doc/vortana\\-morvex/examples/station.sh"));
+}
+
 TEST_F(Package, LintianFindsNothing) {
     const Result lintian =
         run("lintian", {"--no-cfg", "--fail-on", "error,warning", package().deb});
