@@ -25,7 +25,7 @@ public:
         setLegendEnabled(false);
         setRightAxisShown(false);
         setCursorEnabled(true);
-        setMinimumSize(760, 460);
+        setMinimumSize(760, 420); // eleven lanes of some 38 px; the window fits a 1280x800 screen
         yAxis->setTicker(m_laneTicker);
         yAxis->grid()->setVisible(false);
     }

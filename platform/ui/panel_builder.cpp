@@ -72,7 +72,7 @@ int buildWindow(const PanelDef& def, int parent, bool isPage, QWidget* parentWid
     if (parentWidget) window->setWindowFlag(Qt::Window); // its own window, kept above parent
     record->window = window;
     window->setWindowTitle(def.title);
-    window->setMinimumSize(def.minWidth, def.minHeight);
+    window->setMinimumFloor(QSize(def.minWidth, def.minHeight));
     if (def.width > 0 && def.height > 0) window->resize(def.width, def.height);
     window->onCloseRequest = [handle] {
         if (const PanelRecord* panel = findPanel(handle)) {

@@ -49,6 +49,24 @@ QString PanelWindow::statusText() const {
     return m_note ? m_note->note() : QString();
 }
 
+void PanelWindow::setMinimumFloor(QSize floor) {
+    m_floor = floor;
+    applyMinimum();
+}
+
+void PanelWindow::applyMinimum() {
+    if (m_floor.isNull()) return; // Qt's own minimum: the layout's
+    const QSize needed = m_floor.expandedTo(m_layout->totalMinimumSize());
+    if (minimumSize() != needed) setMinimumSize(needed);
+}
+
+bool PanelWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The layout has just measured the controls again (new texts, a language change).
+    if (event->type() == QEvent::LayoutRequest && !m_floor.isNull()) applyMinimum();
+    return handled;
+}
+
 void PanelWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (onCloseRequest) onCloseRequest();

@@ -32,15 +32,22 @@ public:
     QString statusText() const;
     // The status bar below the note line, made if there is none.
     QStatusBar* statusBar();
+    // The smallest size the window allows, never less than its controls need: a window's own
+    // minimum would otherwise let the grid squeeze buttons and lists below their texts.
+    void setMinimumFloor(QSize floor);
     std::function<void()> onCloseRequest;
     // Called by the destructor, however the window goes (the registry forgets its handle).
     std::function<void()> onDestroyed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void applyMinimum();
+
     int m_handle;
+    QSize m_floor;
     QVBoxLayout* m_layout;
     QGridLayout* m_grid;
     NoteLine* m_note = nullptr;

@@ -1,0 +1,124 @@
+// Every window the menus open, at the smallest size it allows: it fits a 1280x800 screen and
+// shows every button, list and text whole, in both languages.
+#include "commissioning/trend_recording.h"
+#include "commissioning/trend_window.h"
+#include "link_diagnostics/link_diagnostics.h"
+#include "localization/language_selection.h"
+#include "platform/ui/ui_testing.h"
+#include "state/trend_ids.h"
+#include "state/window_handles.h"
+#include "support/main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Room for a title bar and a desktop panel on a 1280x800 screen, as for the main window.
+constexpr QSize kRoom{1260, 730};
+
+// What the window at its present size does not show whole; empty when it shows everything.
+std::vector<std::string> cutOff(QWidget* window) {
+    std::vector<std::string> problems;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        const std::string name = w->accessibleName().toStdString();
+        auto* label = qobject_cast<QLabel*>(w);
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w);
+        if (control && w->width() < w->sizeHint().width())
+            problems.push_back(name + " is narrower than its text");
+        if (label && !label->text().isEmpty()) {
+            // A wrapped text needs its longest word across and all its lines down.
+            const bool whole = label->wordWrap()
+                                   ? label->width() >= label->minimumSizeHint().width() &&
+                                         label->height() >= label->heightForWidth(label->width())
+                                   : label->width() >= label->sizeHint().width();
+            if (!whole)
+                problems.push_back("\"" + label->text().left(40).toStdString() + "\" is cut off");
+        }
+        const QRect where(w->mapTo(window, QPoint(0, 0)), w->size());
+        if ((control || label) && !window->rect().contains(where))
+            problems.push_back(name + " leaves the window");
+    }
+    return problems;
+}
+
+struct WindowCase {
+    const char* name;
+    const char* menuItem; // the constant name of the item that opens it
+    bool english;
+};
+
+class EveryWindowFit : public MainWindowTest, public testing::WithParamInterface<WindowCase> {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_EQ(StartLinkDiagnostics(""), 0); // the traffic monitor and the drive finder
+    }
+    void TearDown() override {
+        StopTrend();
+        CloseTrendWindow();
+        StopLinkDiagnostics();
+        MainWindowTest::TearDown();
+    }
+    // Opens the window as the menu item does; the window it showed.
+    static QWidget* openFromMenu(const char* item) {
+        QWidget* main = GetPanelWidget(PanelHandle);
+        for (QAction* action : main->findChildren<QAction*>())
+            if (action->objectName() == QLatin1String(item)) action->trigger();
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible() && w->isWindow() && !w->inherits("QMenu")) return w;
+        return nullptr;
+    }
+};
+
+TEST_P(EveryWindowFit, FitsTheScreenAndShowsEveryTextWholeAtItsSmallestSize) {
+    const WindowCase& c = GetParam();
+    (c.english ? SetLanguageEN : SetLanguageDE)(MenuBarHandle, 0, nullptr, PanelHandle);
+    QWidget* window = openFromMenu(c.menuItem);
+    ASSERT_NE(window, nullptr) << c.menuItem;
+    if (QLatin1String(c.menuItem) == QLatin1String("OPEN")) { // recording: the file's long path
+        SetCtrlVal(TrendPanel(), TREND_RUN, 1);
+        TrendControlCB(TrendPanel(), TREND_RUN, EVENT_COMMIT, nullptr, 0, 0);
+        std::string file;
+        GetCtrlVal(TrendPanel(), TREND_FILE, &file);
+        EXPECT_FALSE(file.empty());
+    }
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QSize smallest = window->minimumSize();
+    EXPECT_LE(smallest.width(), kRoom.width());
+    EXPECT_LE(smallest.height(), kRoom.height());
+    window->resize(smallest);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(cutOff(window), std::vector<std::string>{})
+        << "at " << window->width() << "x" << window->height();
+    window->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuWindows, EveryWindowFit,
+                         testing::Values(WindowCase{"TrendGerman", "OPEN", false},
+                                         WindowCase{"TrendEnglish", "OPEN", true},
+                                         WindowCase{"CompareGerman", "COMPARE", false},
+                                         WindowCase{"CompareEnglish", "COMPARE", true},
+                                         WindowCase{"BackupsGerman", "BACKUPS", false},
+                                         WindowCase{"BackupsEnglish", "BACKUPS", true},
+                                         WindowCase{"TrafficMonitorGerman", "MONITOR", false},
+                                         WindowCase{"TrafficMonitorEnglish", "MONITOR", true},
+                                         WindowCase{"DriveFinderGerman", "FIND_DRIVE", false},
+                                         WindowCase{"DriveFinderEnglish", "FIND_DRIVE", true},
+                                         WindowCase{"EventLogGerman", "EVENT_LOG", false},
+                                         WindowCase{"EventLogEnglish", "EVENT_LOG", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
