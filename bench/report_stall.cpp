@@ -3,13 +3,12 @@
 //   the commissioning report is made from a 100,000-sample recording and a step test,
 //   that recording is laid over the graph of the window and drawn.
 // Prints each figure; the goal is below 50 ms for both.
-#include "app/vortana_morvex.h"
 #include "bench/event_loop_gap.h"
+#include "bench/tool_window.h"
 #include "captures/capture_history.h"
 #include "commissioning/capture_tools.h"
 #include "commissioning/commissioning_report.h"
 #include "platform/events/event_wait.h"
-#include "platform/ui/resource_path.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/window_handles.h"
 #include "support/popup_recorder.h"
@@ -22,14 +21,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <string>
 
 namespace {
 
 constexpr int kLargeCount = 100000;
 
 void report(const char* what, double gapMs) {
-    std::printf("%-48s longest gap %7.1f ms %s\n", what, gapMs, gapMs < 50.0 ? "" : "(over 50)");
+    reportGap(48, what, gapMs);
 }
 
 // A long recording: a slow swing with ripple and a few one-sample spikes on each channel.
@@ -73,14 +71,8 @@ Capture stepTest() {
 
 int main() {
     EnsureUserInterface();
-    SetResourceFolder(MORVEX_BINARY_DIR);
     PopupRecorder popups;
-    popups.startRecording();
-    if (LoadMainWindow((std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir").c_str()) != 0) {
-        std::fprintf(stderr, "the window did not load\n");
-        return 1;
-    }
-    DisplayPanel(PanelHandle);
+    if (!showToolWindow(popups)) return 1;
     DelayWithEventProcessing(0.2);
 
     Captures().add(stepTest());

@@ -4,12 +4,11 @@
 // whole, zoomed to an hour, a minute and a few seconds at its start (read back from the file),
 // with the longest gap of the event loop for each. Goals: growth below 1 MB per hour, every gap
 // of drawing below 50 ms.
-#include "app/vortana_morvex.h"
 #include "bench/event_loop_gap.h"
+#include "bench/tool_window.h"
 #include "commissioning/trend_window.h"
 #include "platform/events/wait_clock.h"
 #include "platform/trend_ui/trend_chart.h"
-#include "platform/ui/resource_path.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/trend_ids.h"
 #include "state/window_handles.h"
@@ -24,7 +23,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -85,7 +83,7 @@ QString recordDay(const QString& path) {
 }
 
 void report(const char* what, double gapMs) {
-    std::printf("%-46s longest gap %7.1f ms %s\n", what, gapMs, gapMs < 50.0 ? "" : "(over 50)");
+    reportGap(46, what, gapMs);
 }
 
 void drawn(double from, double to) {
@@ -105,16 +103,10 @@ int main() {
         return 1;
     }
     std::printf("file: %lld MB\n", static_cast<long long>(QFile(path).size() >> 20));
-    SetResourceFolder(MORVEX_BINARY_DIR);
-    PopupRecorder popups;
-    popups.startRecording();
-    if (LoadMainWindow((std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir").c_str()) != 0) {
-        std::fprintf(stderr, "the window did not load\n");
-        return 1;
-    }
     // The main window first, as the tool shows it: the fonts and the first paint are not the
     // trend's.
-    DisplayPanel(PanelHandle);
+    PopupRecorder popups;
+    if (!showToolWindow(popups)) return 1;
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 1000)

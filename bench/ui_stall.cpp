@@ -7,12 +7,12 @@
 // Prints each figure; the goal is below 50 ms for every one.
 #include "app/vortana_morvex.h"
 #include "bench/event_loop_gap.h"
+#include "bench/tool_window.h"
 #include "channel/window_channel.h"
 #include "commissioning/data_acquisition.h"
 #include "link/connection.h"
 #include "params/drive_commands.h"
 #include "platform/serial/serial_port.h"
-#include "platform/ui/resource_path.h"
 #include "platform/ui/ui_runtime.h"
 #include "sim/drive_sim.h"
 #include "state/control_ids.h"
@@ -58,21 +58,15 @@ void disconnect() {
 }
 
 void report(const char* what, double gapMs) {
-    std::printf("%-40s longest gap %7.1f ms %s\n", what, gapMs, gapMs < 50.0 ? "" : "(over 50)");
+    reportGap(40, what, gapMs);
 }
 
 } // namespace
 
 int main() {
     EnsureUserInterface();
-    SetResourceFolder(MORVEX_BINARY_DIR);
     PopupRecorder popups; // answers yes to the save's confirmation
-    popups.startRecording();
-    if (LoadMainWindow((std::string(MORVEX_BINARY_DIR) + "/Vortana_Morvex.uir").c_str()) != 0) {
-        std::fprintf(stderr, "the window did not load\n");
-        return 1;
-    }
-    DisplayPanel(PanelHandle);
+    if (!showToolWindow(popups)) return 1;
 
     {
         sim::DriveSimOptions silent;

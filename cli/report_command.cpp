@@ -5,6 +5,7 @@
 #include "cli/command_helpers.h"
 #include "cli/exit_codes.h"
 #include "cli/step_limits.h"
+#include "localization/capture_report_text.h"
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
 #include "platform/print/report_document.h"
@@ -172,14 +173,10 @@ ReportCapture stepSection(const std::optional<Capture>& capture, const QJsonObje
     CaptureChannel current = capture->channels[0];
     current.name = tr(kStepCurrent);
     section.present = true;
-    section.info << tr(kTakenAt) + QStringLiteral(": ") +
-                        capture->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                 << tr(kSampleSpacing) + QStringLiteral(": ") +
-                        QString::number(capture->msPerSample, 'g', 6) + QStringLiteral(" ms")
-                 << NameWithUnit(current);
+    section.info << CaptureTakenLines(capture->time, capture->msPerSample) << NameWithUnit(current);
     PrintChart chart;
     chart.xGain = capture->msPerSample;
-    chart.xName = tr(kTime) + QStringLiteral(" (ms)");
+    chart.xName = CaptureTimeAxisName();
     chart.leftName = NameWithUnit(current);
     chart.lines.push_back({current.samples, kCurrentColour, false, chart.leftName});
     section.chart = chart;

@@ -3,6 +3,7 @@
 #include "captures/capture_history.h"
 #include "commissioning/capture_figures.h"
 #include "commissioning/capture_keeper.h"
+#include "localization/capture_report_text.h"
 #include "localization/capture_texts.h"
 #include "localization/file_write_text.h"
 #include "localization/message_texts.h"
@@ -127,7 +128,7 @@ ReportTable parameterTable() {
 PrintChart chartOf(const Capture& capture) {
     PrintChart chart;
     chart.xGain = capture.msPerSample;
-    chart.xName = tr(kTime) + QStringLiteral(" (ms)");
+    chart.xName = CaptureTimeAxisName();
     for (size_t k = 0; k < capture.channels.size() && k < 2; ++k) {
         const QString name = NameWithUnit(capture.channels[k]);
         chart.lines.push_back({capture.channels[k].samples, kPrintColours[k], k == 1, name});
@@ -144,10 +145,7 @@ ReportCapture captureSection(const MessageText& heading, CaptureKind kind, const
     if (!kept) return section;
     const Capture capture = InLanguageInForce(*kept);
     section.present = true;
-    section.info << tr(kTakenAt) + QStringLiteral(": ") +
-                        capture.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                 << tr(kSampleSpacing) + QStringLiteral(": ") +
-                        QString::number(capture.msPerSample, 'g', 6) + QStringLiteral(" ms");
+    section.info << CaptureTakenLines(capture.time, capture.msPerSample);
     for (const CaptureChannel& channel : capture.channels)
         section.info << NameWithUnit(channel);
     section.chart = chartOf(capture);

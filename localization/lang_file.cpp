@@ -2,6 +2,8 @@
 
 #include "localization/localize_errors.h"
 
+#include <new>
+
 namespace {
 
 // The integer item `name` of the header into *value, *present telling whether it is there.
@@ -31,4 +33,17 @@ int ReadLanguageFile(const char* path, IniText* ini, LangHeader* header) {
     const int result = Ini_ReadFromFile(*ini, path);
     if (result != LOCE_NO_ERROR) return result;
     return CheckLangHeader(*ini, header);
+}
+
+int LocalizeFromFile(const char* path,
+                     const std::function<int(const IniText&, const LangHeader&)>& localize) {
+    try {
+        IniText ini;
+        LangHeader header;
+        const int result = ReadLanguageFile(path, &ini, &header);
+        if (result != LOCE_NO_ERROR) return result;
+        return localize(ini, header);
+    } catch (const std::bad_alloc&) {
+        return LOCE_OUT_OF_MEMORY;
+    }
 }

@@ -1,7 +1,9 @@
-// Opening a language file for localizing: read it and check its header section.
+// Opening a language file for localizing: read it, check its header section, hand it on.
 #pragma once
 
 #include "localization/ini_text.h"
+
+#include <functional>
 
 inline constexpr const char* kLangHeaderSection = "LWCVI Language Resource File";
 // The pattern ACCDACCD hexadecimal read as a signed 32-bit number.
@@ -21,3 +23,8 @@ int CheckLangHeader(const IniText& ini, LangHeader* header);
 
 // Reads the file at path and checks its header. Returns 0 or a LOCE_ code.
 int ReadLanguageFile(const char* path, IniText* ini, LangHeader* header);
+
+// Reads the file at path, checks its header and hands both to `localize`. Returns 0 or a LOCE_
+// code: the read's, the one `localize` returns, or LOCE_OUT_OF_MEMORY when memory ran out.
+int LocalizeFromFile(const char* path,
+                     const std::function<int(const IniText&, const LangHeader&)>& localize);

@@ -6,7 +6,6 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_texts.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -56,13 +55,7 @@ int LocalizeMenuBarWith(int menuBar, const IniText& ini, const LangHeader& heade
 }
 
 int LocalizeMenuBar(int menuBar, const char* path) {
-    try {
-        IniText ini;
-        LangHeader header;
-        const int result = ReadLanguageFile(path, &ini, &header);
-        if (result != LOCE_NO_ERROR) return result;
+    return LocalizeFromFile(path, [menuBar](const IniText& ini, const LangHeader& header) {
         return LocalizeMenuBarWith(menuBar, ini, header);
-    } catch (const std::bad_alloc&) {
-        return LOCE_OUT_OF_MEMORY;
-    }
+    });
 }

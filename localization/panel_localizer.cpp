@@ -9,7 +9,6 @@
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_texts.h"
 
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,13 +87,7 @@ int LocalizePanelWith(int panel, const IniText& ini, const LangHeader& header) {
 }
 
 int LocalizePanel(int panel, const char* path) {
-    try {
-        IniText ini;
-        LangHeader header;
-        const int result = ReadLanguageFile(path, &ini, &header);
-        if (result != LOCE_NO_ERROR) return result;
+    return LocalizeFromFile(path, [panel](const IniText& ini, const LangHeader& header) {
         return LocalizePanelWith(panel, ini, header);
-    } catch (const std::bad_alloc&) {
-        return LOCE_OUT_OF_MEMORY;
-    }
+    });
 }

@@ -9,49 +9,30 @@
 # on, opens the monitor from the menu after a few seconds of status polls and grabs both windows.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-build=$(cd "$build" && pwd)
-for program in Vortana_Morvex drive-sim; do
-    [ -x "$build/$program" ] || { echo "no executable $build/$program: build it first" >&2; exit 1; }
-done
-for cmd in g++ pkg-config; do
-    command -v "$cmd" >/dev/null || { echo "$cmd missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
+# shellcheck source=scripts/lib/shot-session.sh
+. "$(dirname "$0")/lib/shot-session.sh"
+shot_paths "${1:-}"
+shot_need_programs Vortana_Morvex drive-sim
+shot_need_commands g++ pkg-config
 
-helper_dir=$build/screenshot-helper
-helper=$helper_dir/libmorvex_diag_shot.so
-if [ ! -f "$helper" ] || [ "$0" -nt "$helper" ]; then
-    mkdir -p "$helper_dir"
-    cat >"$helper_dir/morvex_diag_shot.cpp" <<'EOF'
+shot_helper morvex_diag_shot <<'EOF'
+#include "shot_helper.h"
+
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QStatusBar>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 
 namespace {
 
-QWidget* topLevel(bool (*fits)(QWidget*)) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && fits(w)) return w;
-    return nullptr;
-}
-
-QWidget* mainWindow() {
-    return topLevel([](QWidget* w) { return w->findChild<QTabWidget*>() != nullptr; });
-}
-
 QWidget* monitorWindow() {
-    return topLevel([](QWidget* w) { return w->windowTitle() == QStringLiteral("Datenverkehr"); });
+    return shot::topLevel(
+        [](QWidget* w) { return w->windowTitle() == QStringLiteral("Datenverkehr"); });
 }
 
 void grabAndQuit() {
-    QWidget* main = mainWindow();
+    QWidget* main = shot::mainWindow();
     QWidget* monitor = monitorWindow();
     if (monitor) monitor->grab().save(qEnvironmentVariable("MORVEX_SHOT_MONITOR"));
     if (main) {
@@ -65,7 +46,7 @@ void grabAndQuit() {
 }
 
 void openMonitor() {
-    QWidget* main = mainWindow();
+    QWidget* main = shot::mainWindow();
     for (QAction* action : main->findChildren<QAction*>())
         if (action->text().startsWith(QStringLiteral("Datenverkehr"))) action->trigger();
     QTimer::singleShot(300, [] {
@@ -74,57 +55,21 @@ void openMonitor() {
     QTimer::singleShot(2500, grabAndQuit);
 }
 
-void connectDrive(int attempt) {
-    QWidget* main = mainWindow();
-    if (!main) {
-        if (attempt < 400) QTimer::singleShot(25, [attempt] { connectDrive(attempt + 1); });
-        return;
-    }
+} // namespace
+
+void shot::withMainWindow(QWidget* main) {
     main->resize(1280, 820);
     for (QAbstractButton* button : main->findChildren<QAbstractButton*>())
         if (button->accessibleName() == QStringLiteral("Verbindung")) button->click();
     QTimer::singleShot(3000, openMonitor);
 }
-
-void start() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { connectDrive(0); },
-                              Qt::QueuedConnection);
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(start)
 EOF
-    # shellcheck disable=SC2046
-    g++ -std=c++20 -O1 -fPIC -shared -o "$helper.tmp" "$helper_dir/morvex_diag_shot.cpp" \
-        $(pkg-config --cflags --libs Qt6Widgets)
-    mv "$helper.tmp" "$helper"
-fi
 
-work=$(mktemp -d)
-sim_pid=""
-cleanup() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$build/drive-sim" --link "$work/drive" >"$work/sim.out" &
-sim_pid=$!
-for _ in $(seq 1 100); do [ -e "$work/drive" ] && break; sleep 0.05; done
-[ -e "$work/drive" ] || { echo "drive-sim did not start" >&2; exit 1; }
-
+shot_work
+shot_drive_sim
 mkdir -p "$root/docs"
-cd "$build"
-status=0
-VORTANA_MORVEX_PORTS="$work/drive" QT_QPA_PLATFORM=offscreen LD_PRELOAD="$helper" \
+shot_run "$work/tool.log" screenshots \
     MORVEX_SHOT_MONITOR="$root/docs/traffic-monitor.png" \
-    MORVEX_SHOT_STATUS="$root/docs/status-bar.png" \
-    ./Vortana_Morvex >"$work/tool.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "screenshots failed; the tool said:" >&2
-    cat "$work/tool.log" >&2
-    exit "$status"
-fi
+    MORVEX_SHOT_STATUS="$root/docs/status-bar.png"
 echo "$root/docs/traffic-monitor.png"
 echo "$root/docs/status-bar.png"

@@ -27,33 +27,21 @@ shots=(
 )
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-build=$(cd "$build" && pwd)
-for program in Vortana_Morvex drive-sim; do
-    [ -x "$build/$program" ] || { echo "no executable $build/$program: build it first" >&2; exit 1; }
-done
-for cmd in g++ pkg-config; do
-    command -v "$cmd" >/dev/null || { echo "$cmd missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
+# shellcheck source=scripts/lib/shot-session.sh
+. "$(dirname "$0")/lib/shot-session.sh"
+shot_paths "${1:-}"
+shot_need_programs Vortana_Morvex drive-sim
+shot_need_commands g++ pkg-config
 
 # The helper, preloaded into the tool: switches the language, links the drive, then opens each
 # window of MORVEX_SHOT_PLAN in turn, grabs it and writes its outline (tests/support/window_outline.h).
-helper_dir=$build/screenshot-helper
-helper=$helper_dir/libmorvex_manual_shot.so
-outline=$root/tests/support/window_outline.h
-if [ ! -f "$helper" ] || [ "$0" -nt "$helper" ] || [ "$outline" -nt "$helper" ]; then
-    mkdir -p "$helper_dir"
-    cat >"$helper_dir/morvex_manual_shot.cpp" <<'CPP'
+shot_helper morvex_manual_shot "$root/tests/support/window_outline.h" <<'CPP'
+#include "shot_helper.h"
 #include "window_outline.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QSaveFile>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -66,12 +54,6 @@ struct Shot {
 QList<Shot> plan;
 int next = 0;
 QWidget* mainWin = nullptr;
-
-QWidget* findMain() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->findChild<QTabWidget*>()) return w;
-    return nullptr;
-}
 
 void trigger(const QString& item) {
     for (QAction* action : mainWin->findChildren<QAction*>())
@@ -131,12 +113,10 @@ void connectDrive() {
     QTimer::singleShot(3000, takeNext); // a few status polls fill the live values
 }
 
-void start(int attempt) {
-    mainWin = findMain();
-    if (!mainWin) {
-        if (attempt < 400) QTimer::singleShot(25, [attempt] { start(attempt + 1); });
-        return;
-    }
+} // namespace
+
+void shot::withMainWindow(QWidget* main) {
+    mainWin = main;
     for (const QString& line : qEnvironmentVariable("MORVEX_SHOT_PLAN").split(QLatin1Char(';'))) {
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() == 3) plan.append({parts[0], parts[1], parts[2]});
@@ -145,51 +125,18 @@ void start(int attempt) {
     mainWin->resize(1280, 800);
     QTimer::singleShot(300, connectDrive);
 }
-
-void startLater() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { start(0); },
-                              Qt::QueuedConnection);
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(startLater)
 CPP
-    # shellcheck disable=SC2046
-    g++ -std=c++20 -O1 -fPIC -shared -I"$root/tests/support" -o "$helper.tmp" \
-        "$helper_dir/morvex_manual_shot.cpp" $(pkg-config --cflags --libs Qt6Widgets)
-    mv "$helper.tmp" "$helper"
-fi
 
-work=$(mktemp -d)
-sim_pid=""
-cleanup() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$build/drive-sim" --link "$work/drive" >"$work/sim.out" &
-sim_pid=$!
-for _ in $(seq 1 100); do [ -e "$work/drive" ] && break; sleep 0.05; done
-[ -e "$work/drive" ] || { echo "drive-sim did not start" >&2; exit 1; }
+shot_work
+shot_drive_sim
 
 out=$root/docs/manual/img
 mkdir -p "$out"
 plan=$(IFS=';'; echo "${shots[*]}")
 # The tool keeps its settings in a home of its own, so the user's remembered window stays as it is.
-mkdir -p "$work/home"
-cd "$build"
+shot_own_home
 for lang in de en; do
-    status=0
-    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-        VORTANA_MORVEX_PORTS="$work/drive" QT_QPA_PLATFORM=offscreen LD_PRELOAD="$helper" \
-        MORVEX_SHOT_PLAN="$plan" MORVEX_SHOT_LANG="$lang" MORVEX_SHOT_DIR="$out" \
-        ./Vortana_Morvex >"$work/tool-$lang.log" 2>&1 || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "screenshots ($lang) failed; the tool said:" >&2
-        cat "$work/tool-$lang.log" >&2
-        exit "$status"
-    fi
+    shot_run "$work/tool-$lang.log" "screenshots ($lang)" \
+        MORVEX_SHOT_PLAN="$plan" MORVEX_SHOT_LANG="$lang" MORVEX_SHOT_DIR="$out"
 done
 ls "$out"/*.png

@@ -36,9 +36,9 @@ done
 shift $((OPTIND - 1))
 [ $# -le 1 ] || usage 2 >&2
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-build=$(cd "$build" && pwd)
+# shellcheck source=scripts/lib/shot-session.sh
+. "$(dirname "$0")/lib/shot-session.sh"
+shot_paths "${1:-}"
 tool=$build/Vortana_Morvex
 [ -x "$tool" ] || { echo "no executable $tool: build the tool first" >&2; exit 1; }
 [[ $page =~ ^[0-6]$ ]] || { echo "page must be 1..6" >&2; exit 2; }
@@ -47,9 +47,7 @@ width=${BASH_REMATCH[1]}
 height=${BASH_REMATCH[2]}
 [[ $scale =~ ^[1-4]$ ]] || { echo "scale must be 1..4" >&2; exit 2; }
 [[ $lang =~ ^(de|en)$ ]] || { echo "language must be de or en" >&2; exit 2; }
-for cmd in xvfb-run import g++ pkg-config; do
-    command -v "$cmd" >/dev/null || { echo "$cmd missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
+shot_need_commands xvfb-run import g++ pkg-config
 
 if [ -z "$out" ]; then
     name=main
@@ -64,49 +62,29 @@ out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
 # The helper: once the main window (the top-level window with the tab control) is shown, it
 # places it at the origin with the requested size, selects the page, lets it paint, and
 # creates the file named by MORVEX_SHOT_READY.
-helper_dir=$build/screenshot-helper
-helper=$helper_dir/libmorvex_shot.so
-if [ ! -f "$helper" ] || [ "$0" -nt "$helper" ]; then
-    mkdir -p "$helper_dir"
-    cat >"$helper_dir/morvex_shot.cpp" <<'EOF'
+shot_helper morvex_shot <<'EOF'
+#include "shot_helper.h"
+
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QMenuBar>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
 
 namespace {
-
-QTabWidget* tabsOf(QWidget* w) {
-    auto* own = qobject_cast<QTabWidget*>(w);
-    return own ? own : w->findChild<QTabWidget*>();
-}
-
-QWidget* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && tabsOf(w)) return w;
-    return nullptr;
-}
 
 void markReady() {
     QFile ready(qEnvironmentVariable("MORVEX_SHOT_READY"));
     ready.open(QIODevice::WriteOnly);
 }
 
-void arrange(int attempt) {
-    QWidget* window = mainWindow();
-    if (!window) {
-        if (attempt < 400) QTimer::singleShot(25, [attempt] { arrange(attempt + 1); });
-        return;
-    }
+} // namespace
+
+void shot::withMainWindow(QWidget* window) {
     if (qEnvironmentVariable("MORVEX_SHOT_LANG") == QLatin1String("en")) {
         for (QAction* action : window->findChild<QMenuBar*>()->findChildren<QAction*>())
             if (action->text() == QLatin1String("English")) action->trigger();
     }
     const int page = qEnvironmentVariableIntValue("MORVEX_SHOT_PAGE");
-    if (page > 0) tabsOf(window)->setCurrentIndex(page - 1);
+    if (page > 0) window->findChild<QTabWidget*>()->setCurrentIndex(page - 1);
     window->setGeometry(0, 0, qEnvironmentVariableIntValue("MORVEX_SHOT_WIDTH"),
                         qEnvironmentVariableIntValue("MORVEX_SHOT_HEIGHT"));
     // Let the new size settle and paint before the picture is taken.
@@ -115,25 +93,9 @@ void arrange(int attempt) {
         QTimer::singleShot(200, markReady);
     });
 }
-
-// Runs while the application object is being made: a queued call waits for the event loop.
-void start() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { arrange(0); },
-                              Qt::QueuedConnection);
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(start)
 EOF
-    # shellcheck disable=SC2046
-    g++ -std=c++20 -O1 -fPIC -shared -o "$helper.tmp" "$helper_dir/morvex_shot.cpp" \
-        $(pkg-config --cflags --libs Qt6Widgets)
-    mv "$helper.tmp" "$helper"
-fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+shot_work
 
 # Runs on the virtual display: start the tool, wait until the helper reports, take the picture,
 # end the tool.

@@ -59,14 +59,11 @@ void TrendStore::append(const TrendSample& s) {
     m_lastMs = s.timeMs;
     m_recent.push_back(s);
     if (qint64(m_recent.size()) > m_recentKept) m_recent.pop_front();
-    if (m_count % kBucket == 0) m_open = Bucket{s.timeMs, s.timeMs, s.values, s.values, 0xFFFF, 0};
-    m_open.lastMs = s.timeMs;
-    for (size_t c = 0; c < s.values.size(); ++c) {
-        m_open.min[c] = std::min(m_open.min[c], s.values[c]);
-        m_open.max[c] = std::max(m_open.max[c], s.values[c]);
-    }
-    m_open.statusAnd &= s.status;
-    m_open.statusOr |= s.status;
+    const Bucket sample{s.timeMs, s.timeMs, s.values, s.values, s.status, s.status};
+    if (m_count % kBucket == 0)
+        m_open = sample;
+    else
+        m_open.widen(sample);
     ++m_count;
     if (m_count % kBucket == 0) completeBucket(1, m_open);
 }
@@ -76,17 +73,19 @@ void TrendStore::completeBucket(int level, const Bucket& bucket) {
     buckets.push_back(bucket);
     if (level >= kLevels || buckets.size() % kFactor != 0) return;
     Bucket merged = buckets[buckets.size() - kFactor];
-    for (size_t i = buckets.size() - kFactor + 1; i < buckets.size(); ++i) {
-        const Bucket& b = buckets[i];
-        merged.lastMs = b.lastMs;
-        for (size_t c = 0; c < merged.min.size(); ++c) {
-            merged.min[c] = std::min(merged.min[c], b.min[c]);
-            merged.max[c] = std::max(merged.max[c], b.max[c]);
-        }
-        merged.statusAnd &= b.statusAnd;
-        merged.statusOr |= b.statusOr;
-    }
+    for (size_t i = buckets.size() - kFactor + 1; i < buckets.size(); ++i)
+        merged.widen(buckets[i]);
     completeBucket(level + 1, merged);
+}
+
+void TrendStore::Bucket::widen(const Bucket& later) {
+    lastMs = later.lastMs;
+    for (size_t c = 0; c < min.size(); ++c) {
+        min[c] = std::min(min[c], later.min[c]);
+        max[c] = std::max(max[c], later.max[c]);
+    }
+    statusAnd &= later.statusAnd;
+    statusOr |= later.statusOr;
 }
 
 void TrendStore::addMarker(const TrendMarker& marker) {

@@ -70,6 +70,10 @@ private:
         qint64 firstMs = 0, lastMs = 0;
         std::array<double, kTrendValueCount> min{}, max{};
         quint16 statusAnd = 0xFFFF, statusOr = 0;
+
+        // Takes in what follows it (a sample as a bucket of one, or a later bucket): its end,
+        // its extremes and its status bits.
+        void widen(const Bucket& later);
     };
 
     void completeBucket(int level, const Bucket& bucket);

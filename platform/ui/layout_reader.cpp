@@ -50,12 +50,29 @@ private:
     bool parseMenuItems(const QJsonArray& array, const char* key, std::set<int>* ids,
                         std::vector<MenuItemDef>* out);
     bool parseMenuItem(const QJsonObject& obj, std::set<int>* ids, MenuItemDef* item);
+    // Each object of the array (`key` in the error path) read by parse(object, &def) and kept
+    // in *out; stops at the first problem.
+    template <typename Def, typename Parse>
+    bool parseEach(const QJsonArray& array, const char* key, std::vector<Def>* out, Parse parse);
 
     JsonChecker m_checker;
 };
 
 QString indexed(const char* key, qsizetype index) {
     return QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(index);
+}
+
+template <typename Def, typename Parse>
+bool LayoutParser::parseEach(const QJsonArray& array, const char* key, std::vector<Def>* out,
+                             Parse parse) {
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        JsonChecker::Scope scope(m_checker, indexed(key, i));
+        QJsonObject obj;
+        Def def;
+        if (!m_checker.requireObject(array.at(i), &obj) || !parse(obj, &def)) return false;
+        out->push_back(std::move(def));
+    }
+    return true;
 }
 
 bool LayoutParser::parseDocument(const QJsonObject& root, LayoutDocument* doc) {
@@ -70,32 +87,20 @@ bool LayoutParser::parseDocument(const QJsonObject& root, LayoutDocument* doc) {
         return false;
     }
     std::set<int> resources;
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        JsonChecker::Scope scope(m_checker, indexed("panels", i));
-        QJsonObject obj;
-        PanelDef panel;
-        if (!m_checker.requireObject(panels.at(i), &obj) || !parsePanel(obj, true, &panel)) {
-            return false;
-        }
-        if (!resources.insert(panel.resource).second) {
-            return m_checker.fail(QStringLiteral("duplicate resource %1").arg(panel.resource));
-        }
-        doc->panels.push_back(std::move(panel));
+    const auto unique = [&](int resource) {
+        return resources.insert(resource).second ||
+               m_checker.fail(QStringLiteral("duplicate resource %1").arg(resource));
+    };
+    if (!parseEach(panels, "panels", &doc->panels, [&](const QJsonObject& obj, PanelDef* panel) {
+            return parsePanel(obj, true, panel) && unique(panel->resource);
+        })) {
+        return false;
     }
     resources.clear();
-    for (qsizetype i = 0; i < menuBars.size(); ++i) {
-        JsonChecker::Scope scope(m_checker, indexed("menuBars", i));
-        QJsonObject obj;
-        MenuBarDef bar;
-        if (!m_checker.requireObject(menuBars.at(i), &obj) || !parseMenuBar(obj, &bar)) {
-            return false;
-        }
-        if (!resources.insert(bar.resource).second) {
-            return m_checker.fail(QStringLiteral("duplicate resource %1").arg(bar.resource));
-        }
-        doc->menuBars.push_back(std::move(bar));
-    }
-    return true;
+    return parseEach(menuBars, "menuBars", &doc->menuBars,
+                     [&](const QJsonObject& obj, MenuBarDef* bar) {
+                         return parseMenuBar(obj, bar) && unique(bar->resource);
+                     });
 }
 
 bool LayoutParser::parsePanel(const QJsonObject& obj, bool topLevel, PanelDef* panel) {
@@ -123,16 +128,9 @@ bool LayoutParser::parsePanel(const QJsonObject& obj, bool topLevel, PanelDef* p
 
 bool LayoutParser::parseControls(const QJsonArray& array, std::set<int>* ids,
                                  std::vector<ControlDef>* out) {
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        JsonChecker::Scope scope(m_checker, indexed("controls", i));
-        QJsonObject obj;
-        ControlDef ctrl;
-        if (!m_checker.requireObject(array.at(i), &obj) || !parseControl(obj, ids, &ctrl)) {
-            return false;
-        }
-        out->push_back(std::move(ctrl));
-    }
-    return true;
+    return parseEach(array, "controls", out, [&](const QJsonObject& obj, ControlDef* ctrl) {
+        return parseControl(obj, ids, ctrl);
+    });
 }
 
 bool LayoutParser::parseControl(const QJsonObject& obj, std::set<int>* ids, ControlDef* ctrl) {
@@ -255,16 +253,9 @@ bool LayoutParser::checkRing(const QJsonObject& obj) {
 bool LayoutParser::parsePages(const QJsonObject& obj, ControlDef* ctrl) {
     const QJsonArray pages = obj.value(QLatin1String("pages")).toArray();
     if (pages.isEmpty()) return m_checker.fail(QStringLiteral("a tab needs \"pages\""));
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        JsonChecker::Scope scope(m_checker, indexed("pages", i));
-        QJsonObject pageObj;
-        PanelDef page;
-        if (!m_checker.requireObject(pages.at(i), &pageObj) || !parsePanel(pageObj, false, &page)) {
-            return false;
-        }
-        ctrl->pages.push_back(std::move(page));
-    }
-    return true;
+    return parseEach(pages, "pages", &ctrl->pages, [&](const QJsonObject& obj, PanelDef* page) {
+        return parsePanel(obj, false, page);
+    });
 }
 
 bool LayoutParser::parseMenuBar(const QJsonObject& obj, MenuBarDef* bar) {
@@ -284,16 +275,9 @@ bool LayoutParser::parseMenuBar(const QJsonObject& obj, MenuBarDef* bar) {
 
 bool LayoutParser::parseMenuItems(const QJsonArray& array, const char* key, std::set<int>* ids,
                                   std::vector<MenuItemDef>* out) {
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        JsonChecker::Scope scope(m_checker, indexed(key, i));
-        QJsonObject obj;
-        MenuItemDef item;
-        if (!m_checker.requireObject(array.at(i), &obj) || !parseMenuItem(obj, ids, &item)) {
-            return false;
-        }
-        out->push_back(std::move(item));
-    }
-    return true;
+    return parseEach(array, key, out, [&](const QJsonObject& obj, MenuItemDef* item) {
+        return parseMenuItem(obj, ids, item);
+    });
 }
 
 bool LayoutParser::parseMenuItem(const QJsonObject& obj, std::set<int>* ids, MenuItemDef* item) {

@@ -25,6 +25,10 @@ bool JsonChecker::typeError(const char* key, const char* expected) {
         QStringLiteral("key \"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
 }
 
+bool JsonChecker::missing(const char* key, bool required) {
+    return required ? fail(QStringLiteral("key \"%1\" is missing").arg(QLatin1String(key))) : true;
+}
+
 bool JsonChecker::requireObject(const QJsonValue& value, QJsonObject* out) {
     if (!value.isObject()) return fail(QStringLiteral("expected an object"));
     *out = value.toObject();
@@ -34,10 +38,7 @@ bool JsonChecker::requireObject(const QJsonValue& value, QJsonObject* out) {
 bool JsonChecker::readInt(const QJsonObject& obj, const char* key, int* out, bool required, int min,
                           int max) {
     const QJsonValue value = obj.value(QLatin1String(key));
-    if (value.isUndefined()) {
-        return required ? fail(QStringLiteral("key \"%1\" is missing").arg(QLatin1String(key)))
-                        : true;
-    }
+    if (value.isUndefined()) return missing(key, required);
     const double number = value.toDouble();
     if (!value.isDouble() || std::floor(number) != number || number < min || number > max) {
         return fail(QStringLiteral("key \"%1\" must be an integer in %2..%3")
@@ -51,10 +52,7 @@ bool JsonChecker::readInt(const QJsonObject& obj, const char* key, int* out, boo
 
 bool JsonChecker::readNumber(const QJsonObject& obj, const char* key, double* out, bool required) {
     const QJsonValue value = obj.value(QLatin1String(key));
-    if (value.isUndefined()) {
-        return required ? fail(QStringLiteral("key \"%1\" is missing").arg(QLatin1String(key)))
-                        : true;
-    }
+    if (value.isUndefined()) return missing(key, required);
     if (!value.isDouble()) return typeError(key, "a number");
     *out = value.toDouble();
     return true;
@@ -70,10 +68,7 @@ bool JsonChecker::readBool(const QJsonObject& obj, const char* key, bool* out) {
 
 bool JsonChecker::readString(const QJsonObject& obj, const char* key, QString* out, bool required) {
     const QJsonValue value = obj.value(QLatin1String(key));
-    if (value.isUndefined()) {
-        return required ? fail(QStringLiteral("key \"%1\" is missing").arg(QLatin1String(key)))
-                        : true;
-    }
+    if (value.isUndefined()) return missing(key, required);
     if (!value.isString()) return typeError(key, "a string");
     *out = value.toString();
     return true;
@@ -82,10 +77,7 @@ bool JsonChecker::readString(const QJsonObject& obj, const char* key, QString* o
 bool JsonChecker::readArray(const QJsonObject& obj, const char* key, QJsonArray* out,
                             bool required) {
     const QJsonValue value = obj.value(QLatin1String(key));
-    if (value.isUndefined()) {
-        return required ? fail(QStringLiteral("key \"%1\" is missing").arg(QLatin1String(key)))
-                        : true;
-    }
+    if (value.isUndefined()) return missing(key, required);
     if (!value.isArray()) return typeError(key, "an array");
     *out = value.toArray();
     return true;

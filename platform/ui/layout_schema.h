@@ -47,6 +47,8 @@ public:
 private:
     QString path() const { return m_path.join(QLatin1Char('.')); }
     bool typeError(const char* key, const char* expected);
+    // What a missing key means: a failure when it is required, else nothing to read.
+    bool missing(const char* key, bool required);
 
     QStringList m_path;
     QString m_error;

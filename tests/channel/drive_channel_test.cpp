@@ -5,6 +5,7 @@
 #include "channel/window_channel.h"
 #include "state/link_flags.h"
 #include "support/drive_fixture.h"
+#include "support/drive_options.h"
 #include "support/qt_app.h"
 #include "support/request_log.h"
 
@@ -15,9 +16,11 @@
 
 namespace {
 
-sim::DriveSimOptions driveWithCode(int deviceCode) {
-    sim::DriveSimOptions options;
-    options.model.deviceCode = static_cast<uint16_t>(deviceCode);
+// A drive of a known code that answers its request number `request` with `fault`.
+sim::DriveSimOptions failingRequest(sim::Fault fault, int request) {
+    sim::DriveSimOptions options = DriveWithCode(2049);
+    options.faults.fault = fault;
+    options.faults.onlyRequest = request;
     return options;
 }
 
@@ -73,8 +76,8 @@ TEST(CommandRegisters, AreLeftOutOfAWholeDownload) {
 }
 
 TEST_F(DriveChannelTest, TwoChannelsKeepTheirOwnImagesAndLeaveTheWindowsAlone) {
-    InProcessDrive first(driveWithCode(2049));
-    InProcessDrive second(driveWithCode(4711));
+    InProcessDrive first(DriveWithCode(2049));
+    InProcessDrive second(DriveWithCode(4711));
     const int firstPort = first.start();
     const int secondPort = second.start();
     ASSERT_GT(firstPort, 0);
@@ -105,11 +108,8 @@ TEST_F(DriveChannelTest, TwoChannelsKeepTheirOwnImagesAndLeaveTheWindowsAlone) {
 }
 
 TEST_F(DriveChannelTest, AFailedAnswerDrainsOnlyItsOwnChannel) {
-    sim::DriveSimOptions options = driveWithCode(2049);
-    options.faults.fault = sim::Fault::ShortAnswer;
-    options.faults.onlyRequest = 1;
-    InProcessDrive faulty(options);
-    InProcessDrive sound(driveWithCode(2050));
+    InProcessDrive faulty(failingRequest(sim::Fault::ShortAnswer, 1));
+    InProcessDrive sound(DriveWithCode(2050));
     const int faultyPort = faulty.start();
     const int soundPort = sound.start();
     OwnImageChannel a;
@@ -131,7 +131,7 @@ TEST_F(DriveChannelTest, AFailedAnswerDrainsOnlyItsOwnChannel) {
 }
 
 TEST_F(DriveChannelTest, AParameterSetGoesOutInOrderWithoutTheCommandRegisters) {
-    InProcessDrive drive(driveWithCode(2049));
+    InProcessDrive drive(DriveWithCode(2049));
     const int port = drive.start();
     OwnImageChannel channel;
     openOn(channel, port);
@@ -157,10 +157,7 @@ TEST_F(DriveChannelTest, AParameterSetGoesOutInOrderWithoutTheCommandRegisters) 
 }
 
 TEST_F(DriveChannelTest, AParameterSetStopsAtTheFirstRefusedWrite) {
-    sim::DriveSimOptions options = driveWithCode(2049);
-    options.faults.fault = sim::Fault::Exception;
-    options.faults.onlyRequest = 3;
-    InProcessDrive drive(options);
+    InProcessDrive drive(failingRequest(sim::Fault::Exception, 3));
     const int port = drive.start();
     OwnImageChannel channel;
     openOn(channel, port);

@@ -5,6 +5,7 @@
 #include "params/parameter_file_format.h"
 #include "sim/drive_sim.h"
 #include "support/case_names.h"
+#include "support/drive_options.h"
 #include "support/pty_pair.h"
 #include "support/qt_app.h"
 #include "support/request_log.h"
@@ -405,11 +406,7 @@ TEST_F(CliTest, BackupWritesAPairIntoTheFolder) {
 
 class UnknownDeviceCliTest : public CliTest {
 protected:
-    sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.deviceCode = 2054;
-        return options;
-    }
+    sim::DriveSimOptions driveOptions() const override { return DriveWithCode(2054); }
 };
 
 TEST_F(UnknownDeviceCliTest, EveryDriveCommandEndsWithTheUnknownDeviceCode) {
@@ -647,8 +644,7 @@ namespace {
 class StationCliTest : public CliTest {
 protected:
     sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.stepTestDelay = std::chrono::milliseconds(50);
+        sim::DriveSimOptions options = QuickStepTestDrive();
         options.lineBaud = 9600;
         return options;
     }

@@ -4,6 +4,7 @@
 #include "cli/exit_codes.h"
 #include "platform/serial/serial_port.h"
 #include "sim/drive_sim.h"
+#include "support/drive_options.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,7 @@ namespace {
 
 TEST(DriveLinkInProcess, OpensADevicePathWithoutListingIt) {
     EnsureCoreApplication();
-    sim::DriveSimOptions options;
-    options.model.deviceCode = 2050;
-    sim::DriveSim drive(options);
+    sim::DriveSim drive(DriveWithCode(2050));
     const std::string path = drive.start();
     ASSERT_FALSE(path.empty()) << drive.errorText();
     RefreshComPortDevices();

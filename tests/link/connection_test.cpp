@@ -5,6 +5,7 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
+#include "support/drive_options.h"
 #include "support/main_window_fixture.h"
 #include "support/simulated_time.h"
 
@@ -112,11 +113,7 @@ TEST_F(Connection, OtherEventsThanCommitDoNothing) {
 
 class UnknownDevice : public MainWindowTest, public ::testing::WithParamInterface<int> {
 protected:
-    sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.deviceCode = static_cast<uint16_t>(GetParam());
-        return options;
-    }
+    sim::DriveSimOptions driveOptions() const override { return DriveWithCode(GetParam()); }
 };
 
 TEST_P(UnknownDevice, IsRefusedButThePortStaysOpenUntilSwitchedOff) {

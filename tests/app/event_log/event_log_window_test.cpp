@@ -26,6 +26,7 @@
 #include "state/link_flags.h"
 #include "state/window_handles.h"
 #include "support/case_names.h"
+#include "support/drive_options.h"
 #include "support/listed_ports.h"
 #include "support/monitor_fixture.h"
 #include "support/simulated_time.h"
@@ -235,11 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class UnknownDriveTest : public EventLogTest {
 protected:
-    sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.deviceCode = 1234;
-        return options;
-    }
+    sim::DriveSimOptions driveOptions() const override { return DriveWithCode(1234); }
 };
 
 TEST_F(UnknownDriveTest, ADriveOfAnotherKindIsAFailureInTheLog) {

@@ -16,6 +16,7 @@
 #include "platform/ui/graph_widget.h"
 #include "platform/ui/ui_testing.h"
 #include "state/register_image.h"
+#include "support/drive_options.h"
 #include "support/monitor_fixture.h"
 
 #include <QDir>
@@ -30,7 +31,6 @@
 #include <QWidget>
 #include <qcustomplot.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,11 +53,7 @@ QString ReadText(const QString& path) {
 
 class CaptureToolsTest : public MonitorTest {
 protected:
-    sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.stepTestDelay = std::chrono::milliseconds(50); // done at the first poll
-        return options;
-    }
+    sim::DriveSimOptions driveOptions() const override { return QuickStepTestDrive(); }
     void record(int sampleTime = 1) {
         SetCtrlVal(PanelHandle, PANEL_SAMPLE_TIME, sampleTime);
         SetCtrlVal(PanelHandle, PANEL_ACQ_PAUSE, 0);

@@ -1,6 +1,7 @@
 // The step test of the window and that of morvex steptest send the same frames, byte for
 // byte, in the same order: both run the one step sequence on a drive channel.
 #include "commissioning/step_test.h"
+#include "support/drive_options.h"
 #include "support/monitor_fixture.h"
 
 #include <QProcess>
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr int kSettings[] = {1500, 20, 300, 40}; // registers 46..49, not the drive's defaults
-
-sim::DriveSimOptions stepDriveOptions() {
-    sim::DriveSimOptions options;
-    options.model.stepTestDelay = std::chrono::milliseconds(50); // done at the first poll
-    return options;
-}
 
 void setSettings(sim::DriveSim& drive) {
     for (int k = 0; k < 4; ++k)
@@ -39,7 +34,7 @@ std::vector<std::vector<uint8_t>> stepTestFrames(const sim::DriveSim& drive) {
 
 class StepFrames : public MonitorTest {
 protected:
-    sim::DriveSimOptions driveOptions() const override { return stepDriveOptions(); }
+    sim::DriveSimOptions driveOptions() const override { return QuickStepTestDrive(); }
 };
 
 TEST_F(StepFrames, MorvexSendsTheWindowsFramesByteForByte) {
@@ -51,7 +46,7 @@ TEST_F(StepFrames, MorvexSendsTheWindowsFramesByteForByte) {
     ASSERT_EQ(requests().front(), Write(46, kSettings[0]));
     ASSERT_EQ(window.size(), 7u); // four settings, the start, one poll, the samples
 
-    sim::DriveSim other(stepDriveOptions());
+    sim::DriveSim other(QuickStepTestDrive());
     const std::string device = other.start();
     ASSERT_FALSE(device.empty()) << other.errorText();
     setSettings(other);

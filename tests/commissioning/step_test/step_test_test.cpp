@@ -6,6 +6,7 @@
 #include "commissioning/step_test.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
+#include "support/drive_options.h"
 #include "support/graph_checks.h"
 #include "support/monitor_fixture.h"
 
@@ -19,11 +20,7 @@ constexpr int kSettings[] = {TAB3_STEP_PARAM_1, TAB3_STEP_PARAM_2, TAB3_STEP_PAR
 
 class StepTest : public MonitorTest {
 protected:
-    sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.stepTestDelay = std::chrono::milliseconds(50); // done at the first poll
-        return options;
-    }
+    sim::DriveSimOptions driveOptions() const override { return QuickStepTestDrive(); }
 
     int start() { return iStepTest_CB(page(3), TAB3_STEP_TEST_START, EVENT_COMMIT, nullptr, 0, 0); }
     int startButtonDimmed() { return dimmed(page(3), TAB3_STEP_TEST_START); }

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::vector<int32_t> Ramp(int count, int32_t start, int32_t step) {
-    std::vector<int32_t> values(count);
-    for (int i = 0; i < count; ++i)
-        values[i] = start + i * step;
-    return values;
-}
-
 class GraphTest : public UiTest {
 protected:
     void SetUp() override {

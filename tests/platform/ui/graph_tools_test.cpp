@@ -22,13 +22,6 @@
 
 namespace {
 
-std::vector<int32_t> Ramp(int count, int32_t start, int32_t step) {
-    std::vector<int32_t> values(count);
-    for (int i = 0; i < count; ++i)
-        values[i] = start + i * step;
-    return values;
-}
-
 void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPointF pos,
                Qt::KeyboardModifiers modifiers) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;

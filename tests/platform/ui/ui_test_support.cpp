@@ -172,6 +172,13 @@ void Type(QWidget* widget, const QString& text) {
 
 } // namespace input
 
+std::vector<int32_t> Ramp(int count, int32_t start, int32_t step) {
+    std::vector<int32_t> values(count);
+    for (int i = 0; i < count; ++i)
+        values[i] = start + i * step;
+    return values;
+}
+
 QWidget* FindByAccessibleName(QWidget* root, const QString& name) {
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (widget->accessibleName() == name && !qobject_cast<QLabel*>(widget)) return widget;

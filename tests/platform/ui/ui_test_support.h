@@ -1,6 +1,6 @@
 // Shared pieces of the user-interface tests: the application, the fixture layout, callbacks
-// that record what they receive, a fixture that starts every test from nothing, and real
-// mouse and keyboard events for the widgets.
+// that record what they receive, a fixture that starts every test from nothing, ramps of values
+// to plot, and real mouse and keyboard events for the widgets.
 #pragma once
 
 #include "platform/ui/ui_runtime.h"
@@ -10,6 +10,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -71,6 +72,9 @@ protected:
     // Loads and shows the fixture's main panel.
     int LoadMain();
 };
+
+// `count` values from `start` on, each `step` above the one before.
+std::vector<int32_t> Ramp(int count, int32_t start, int32_t step);
 
 // Real input events, delivered to the widget as the window system would deliver them.
 namespace input {
