@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QGridLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -25,7 +27,9 @@ public:
         setLegendEnabled(false);
         setRightAxisShown(false);
         setCursorEnabled(true);
-        setMinimumSize(760, 420); // eleven lanes of some 38 px; the window fits a 1280x800 screen
+        setMinimumSize(760, 380); // eleven lanes of some 34 px: the window fits a 1280x800 screen
+        // Whatever the zoom, a marker's text is drawn only where it covers no other.
+        connect(this, &QCustomPlot::beforeReplot, this, [this] { showMarkTextsApart(); });
         yAxis->setTicker(m_laneTicker);
         yAxis->grid()->setVisible(false);
     }
@@ -90,6 +94,20 @@ public:
         replot(rpQueuedReplot);
     }
 
+    // The marker texts drawn now, left to right, with where they stand (pixels across).
+    std::vector<TrendMarkText> shownMarkTexts() const {
+        std::vector<TrendMarkText> shown;
+        for (QCPAbstractItem* item : m_markItems) {
+            auto* label = qobject_cast<QCPItemText*>(item);
+            if (!label || !label->visible()) continue;
+            const double left = label->position->pixelPosition().x();
+            if (left < axisRect()->left() || left > axisRect()->right())
+                continue; // outside the view
+            shown.push_back({left, left + textWidth(label), label->text()});
+        }
+        return shown;
+    }
+
     std::vector<QString> laneNames() const {
         std::vector<QString> names;
         for (const TrendLane& lane : m_lanes)
@@ -110,6 +128,23 @@ public:
     }
 
 private:
+    static double textWidth(const QCPItemText* label) {
+        return QFontMetricsF(label->font()).horizontalAdvance(label->text());
+    }
+    // Markers come in time order: a text that would run into the one before it is left out
+    // (its line stays), so the texts drawn can be read.
+    void showMarkTextsApart() {
+        constexpr double kGap = 8.0;
+        double end = -std::numeric_limits<double>::infinity();
+        for (QCPAbstractItem* item : m_markItems) {
+            auto* label = qobject_cast<QCPItemText*>(item);
+            if (!label) continue;
+            const double left = label->position->pixelPosition().x();
+            label->setVisible(left >= end);
+            if (label->visible()) end = left + textWidth(label) + kGap;
+        }
+    }
+
     static double laneY(const TrendLane& lane, double base, double value) {
         const double span = lane.max > lane.min ? lane.max - lane.min : 1.0;
         const double t = std::clamp((value - lane.min) / span, 0.0, 1.0);
@@ -210,6 +245,13 @@ int TrendMarkCount(int panel, int groupCtrl) {
     return chart ? chart->markCount() : UIE_BAD_CONTROL;
 }
 
+std::vector<TrendMarkText> TrendMarkTexts(int panel, int groupCtrl) {
+    TrendChartWidget* chart = chartIn(panel, groupCtrl);
+    if (!chart) return {};
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    return chart->shownMarkTexts();
+}
+
 QByteArray RenderTrendChart(int panel, int groupCtrl, int width, int height) {
     TrendChartWidget* chart = chartIn(panel, groupCtrl);
     return chart ? chart->renderImage(QStringLiteral("png"), width, height) : QByteArray();
@@ -218,11 +260,15 @@ QByteArray RenderTrendChart(int panel, int groupCtrl, int width, int height) {
 QByteArray GrabTrendWindow(int panel, int groupCtrl) {
     TrendChartWidget* chart = chartIn(panel, groupCtrl);
     if (!chart) return {};
-    QCoreApplication::processEvents(); // the queued replot
+    // The queued replot, and the layout of texts that grew (the readout, the file's name): the
+    // window takes the size they need before it is drawn.
+    QWidget* window = chart->window();
+    QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    chart->window()->grab().save(&buffer, "PNG");
+    window->grab().save(&buffer, "PNG");
     return png;
 }
 

@@ -52,6 +52,13 @@ int SetTrendCursors(int panel, int groupCtrl, double cursor1, int cursor2);
 // The names of the lanes drawn, top to bottom, and how many markers are drawn.
 std::vector<QString> TrendLaneNames(int panel, int groupCtrl);
 int TrendMarkCount(int panel, int groupCtrl);
+// The marker texts as drawn now (those that would cover another are not), left to right: where
+// each begins and ends across the chart, in pixels.
+struct TrendMarkText {
+    double left = 0.0, right = 0.0;
+    QString text;
+};
+std::vector<TrendMarkText> TrendMarkTexts(int panel, int groupCtrl);
 // Draws the chart as a PNG file's bytes (screenshots, tests); empty when there is none.
 QByteArray RenderTrendChart(int panel, int groupCtrl, int width, int height);
 

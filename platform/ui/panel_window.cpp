@@ -4,9 +4,12 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -56,14 +59,20 @@ void PanelWindow::setMinimumFloor(QSize floor) {
 
 void PanelWindow::applyMinimum() {
     if (m_floor.isNull()) return; // Qt's own minimum: the layout's
-    const QSize needed = m_floor.expandedTo(m_layout->totalMinimumSize());
+    QSize needed = m_floor.expandedTo(m_layout->totalMinimumSize());
+    // Wrapped texts (a readout, a long file name) need more height the narrower the window.
+    if (m_layout->hasHeightForWidth())
+        needed.setHeight(std::max(needed.height(), m_layout->totalHeightForWidth(width())));
     if (minimumSize() != needed) setMinimumSize(needed);
 }
 
 bool PanelWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // The layout has just measured the controls again (new texts, a language change).
-    if (event->type() == QEvent::LayoutRequest && !m_floor.isNull()) applyMinimum();
+    // The layout has just measured the controls again (new texts, a language change), or the
+    // width changed what wrapped texts need.
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) &&
+        !m_floor.isNull())
+        applyMinimum();
     return handled;
 }
 
