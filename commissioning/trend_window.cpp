@@ -79,13 +79,29 @@ std::vector<int> shownChannels() {
     return channels;
 }
 
-QString timeOfSample(double x) {
+// The time at sample index x, between two samples as far from each as x is; -1 with none.
+double sampleTimeMs(double x) {
     const TrendStore& store = shownStore();
-    if (store.count() == 0) return {};
-    const qint64 index = std::clamp<qint64>(std::llround(x), 0, store.count() - 1);
-    const std::vector<TrendSample> s = store.samples(index, index);
-    if (s.empty()) return {};
-    return QDateTime::fromMSecsSinceEpoch(s.front().timeMs).toString(QStringLiteral("HH:mm:ss"));
+    if (store.count() == 0) return -1.0;
+    const double at = std::clamp(x, 0.0, static_cast<double>(store.count() - 1));
+    const auto first = static_cast<qint64>(std::floor(at));
+    const std::vector<TrendSample> s = store.samples(first, std::min(first + 1, store.count() - 1));
+    if (s.empty()) return -1.0;
+    const double t0 = static_cast<double>(s.front().timeMs);
+    return t0 + (at - static_cast<double>(first)) * (static_cast<double>(s.back().timeMs) - t0);
+}
+
+// The time of day at a tick: to the second, or to the millisecond where ticks stand less than
+// a second apart, so that no two ticks read the same.
+QString timeOfSample(double x, double step) {
+    const double at = sampleTimeMs(x);
+    if (at < 0) return {};
+    // How far apart in time the ticks stand: towards the next, or at the end from the one before.
+    double apart = sampleTimeMs(x + step) - at;
+    if (apart <= 0.0) apart = at - sampleTimeMs(x - step);
+    const bool close = apart > 0.0 && apart < 1000.0;
+    return QDateTime::fromMSecsSinceEpoch(std::llround(at))
+        .toString(close ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
 }
 
 TrendLane laneOf(int channel, const std::vector<TrendSpan>& spans) {

@@ -245,6 +245,14 @@ int TrendMarkCount(int panel, int groupCtrl) {
     return chart ? chart->markCount() : UIE_BAD_CONTROL;
 }
 
+std::vector<QString> TrendTimeLabels(int panel, int groupCtrl) {
+    TrendChartWidget* chart = chartIn(panel, groupCtrl);
+    if (!chart) return {};
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const QVector<QString> labels = chart->xAxis->tickVectorLabels();
+    return {labels.begin(), labels.end()};
+}
+
 std::vector<TrendMarkText> TrendMarkTexts(int panel, int groupCtrl) {
     TrendChartWidget* chart = chartIn(panel, groupCtrl);
     if (!chart) return {};

@@ -24,7 +24,8 @@ struct TrendMarkLine {
 
 struct TrendChartHooks {
     std::function<int()> sampleCount;
-    std::function<QString(double x)> timeLabel; // the time at sample index x
+    // The time at sample index x, for ticks `step` samples apart.
+    std::function<QString(double x, double step)> timeLabel;
     std::function<void()> cursorsChanged;
 };
 
@@ -59,6 +60,8 @@ struct TrendMarkText {
     QString text;
 };
 std::vector<TrendMarkText> TrendMarkTexts(int panel, int groupCtrl);
+// The time labels under the chart as drawn now, left to right.
+std::vector<QString> TrendTimeLabels(int panel, int groupCtrl);
 // Draws the chart as a PNG file's bytes (screenshots, tests); empty when there is none.
 QByteArray RenderTrendChart(int panel, int groupCtrl, int width, int height);
 

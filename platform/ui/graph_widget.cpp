@@ -49,12 +49,13 @@ double usableGain(double gain) {
 
 double GainTicker::getTickStep(const QCPRange& range) {
     const double gain = usableGain(m_gain);
-    return QCPAxisTicker::getTickStep(QCPRange(range.lower * gain, range.upper * gain)) / gain;
+    m_step = QCPAxisTicker::getTickStep(QCPRange(range.lower * gain, range.upper * gain)) / gain;
+    return m_step;
 }
 
 QString GainTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar,
                                  int precision) {
-    if (m_labels) return m_labels(tick);
+    if (m_labels) return m_labels(tick, m_step);
     return QCPAxisTicker::getTickLabel(tick * m_gain, locale, formatChar, precision);
 }
 
@@ -346,7 +347,7 @@ void GraphWidget::setSampleSource(SampleSource source) {
     plotsChanged();
 }
 
-void GraphWidget::setXLabels(std::function<QString(double)> labels) {
+void GraphWidget::setXLabels(std::function<QString(double, double)> labels) {
     m_xTicker->setLabels(std::move(labels));
     replot(rpQueuedReplot);
 }

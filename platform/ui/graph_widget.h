@@ -23,8 +23,11 @@ class GainTicker : public QCPAxisTicker {
 public:
     void setGain(double gain) { m_gain = gain; }
     double gain() const { return m_gain; }
-    // Labels of their own for the ticks (e.g. the time of day of a sample); unset: x * gain.
-    void setLabels(std::function<QString(double tick)> labels) { m_labels = std::move(labels); }
+    // Labels of their own for the ticks (e.g. the time of day of a sample), told the distance
+    // between two ticks so they can say as much as tells them apart; unset: x * gain.
+    void setLabels(std::function<QString(double tick, double step)> labels) {
+        m_labels = std::move(labels);
+    }
 
 protected:
     double getTickStep(const QCPRange& range) override;
@@ -33,7 +36,8 @@ protected:
 
 private:
     double m_gain = 1.0;
-    std::function<QString(double)> m_labels;
+    double m_step = 1.0; // of the ticks being labelled
+    std::function<QString(double, double)> m_labels;
 };
 
 enum class GraphAxis { X, LeftY, RightY };
@@ -65,7 +69,7 @@ public:
     void setTickLabelsShown(GraphAxis axis, bool shown);
     bool tickLabelsShown(GraphAxis axis) const { return axisOf(axis)->tickLabels(); }
     void setXGain(double gain);
-    void setXLabels(std::function<QString(double tick)> labels);
+    void setXLabels(std::function<QString(double tick, double step)> labels);
     double xGain() const { return m_xTicker->gain(); }
     void setLegendEnabled(bool enabled);
 

@@ -1,17 +1,21 @@
-// Markers on the trend chart: every marker keeps its line, and its text is drawn only where it
-// covers no other, at any zoom.
+// What the trend chart writes on itself: every marker keeps its line and its text is drawn only
+// where it covers no other, at any zoom; no two time labels under the chart read the same.
 #include "commissioning/trend_recording.h"
 #include "commissioning/trend_window.h"
 #include "platform/trend_ui/trend_chart.h"
 #include "platform/ui/ui_testing.h"
 #include "state/trend_ids.h"
 #include "support/main_window_fixture.h"
+#include "support/operation_helpers.h"
+#include "trend/trend_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,37 @@ TEST_F(TrendMarks, TextsThatWouldCoverEachOtherAreLeftOutUntilTheZoomPartsThem) 
               (std::vector<std::string>{"supply above 30 V", "following error above 25",
                                         "current above 2 A"}));
     expectApart();
+}
+
+TEST_F(TrendMarks, NoTwoTimeLabelsReadTheSameAtAnyZoom) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tenth-seconds.mvxtrend"));
+    {
+        TrendRecorder recorder;
+        ASSERT_TRUE(recorder.start(path, {}).ok());
+        for (int i = 0; i < 1000; ++i) { // 100 s, a sample every 100 ms
+            TrendSample s;
+            s.timeMs = 1'700'000'000'000 + 100 * i;
+            recorder.add(s);
+        }
+    }
+    ASSERT_TRUE(ShowTrendRecording(path));
+    ASSERT_TRUE(ProcessEventsUntil([] { return !TrendRecordingLoading(); }, 5000));
+    struct View {
+        double from, to;
+        size_t labelLength; // "HH:mm:ss", or with milliseconds
+    };
+    for (const View& v : {View{0.0, 999.0, 8u}, View{0.0, 12.0, 12u}, View{500.0, 503.0, 12u},
+                          View{990.0, 999.0, 12u}}) {
+        SCOPED_TRACE(std::to_string(v.from) + ".." + std::to_string(v.to));
+        ASSERT_EQ(SetTrendView(TrendPanel(), TREND_CHART, v.from, v.to), 0);
+        const std::vector<QString> labels = TrendTimeLabels(TrendPanel(), TREND_CHART);
+        ASSERT_GE(labels.size(), 3u);
+        EXPECT_EQ(std::set<QString>(labels.begin(), labels.end()).size(), labels.size())
+            << labels.front().toStdString() << " .. " << labels.back().toStdString();
+        for (const QString& label : labels)
+            EXPECT_EQ(static_cast<size_t>(label.size()), v.labelLength) << label.toStdString();
+    }
 }
 
 } // namespace
