@@ -1,5 +1,6 @@
 // Backups before changes, the backups and compare windows and the CSV export, on the real main
-// window against a simulated drive on a pseudo-terminal.
+// window against a simulated drive on a pseudo-terminal. The waits run in simulated time: the
+// cases look at backups, frames and values, not at how long a download or a reset takes.
 #include "localization/language_selection.h"
 #include "localization/message_texts.h"
 #include "modbus/frame_tap.h"
@@ -26,6 +27,7 @@
 #include "state/safety_ids.h"
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
+#include "support/simulated_time.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,7 @@ protected:
     }
 
 private:
+    SimulatedTime m_simulatedTime;
     QTemporaryDir m_dir;
     QByteArray m_oldData, m_oldConfig;
 };

@@ -1,6 +1,7 @@
 // A port the user may not open (a device file with mode 000): the open-failure box as always,
 // and the status line says why, names the group that owns the device and how to join it, in
-// the language in force.
+// the language in force. The waits run in simulated time: once the port opens, the read on the
+// silent line meets its time-out at once instead of after a second.
 #include "app/vortana_morvex.h"
 #include "link/connection.h"
 #include "link/port_permission.h"
@@ -12,6 +13,7 @@
 #include "support/listed_ports.h"
 #include "support/main_window_fixture.h"
 #include "support/pty_pair.h"
+#include "support/simulated_time.h"
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -50,10 +52,21 @@ struct Case {
 class PortPermission : public MainWindowTest, public testing::WithParamInterface<Case> {
 protected:
     void TearDown() override {
+        SetFarEndQuiet({});
         UnlistPort(m_pty.devicePath());
         MainWindowTest::TearDown();
     }
+    // Lists the pseudo-terminal as a port and returns its number. Its far end is this test,
+    // which never answers: a read on it owes nothing from the start.
+    int listSilentLine() {
+        const int port = ListPort(m_pty.devicePath());
+        SetFarEndQuiet([port](int p) { return p == port; });
+        return port;
+    }
     PtyPair m_pty;
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_P(PortPermission, StatusLineNamesTheGroupAndHowToJoinIt) {
@@ -61,7 +74,7 @@ TEST_P(PortPermission, StatusLineNamesTheGroupAndHowToJoinIt) {
     ASSERT_TRUE(m_pty.isOpen());
     const std::string device = m_pty.devicePath();
     ASSERT_EQ(chmod(device.c_str(), 0), 0);
-    const int port = ListPort(device);
+    const int port = listSilentLine();
     ASSERT_GT(port, 0);
     FillPortSelector();
     LangEnglish = c.english;
@@ -101,7 +114,7 @@ TEST_P(PortPermission, StatusLineSaysWhenAnotherProgramHoldsThePort) {
     const Case& c = GetParam();
     ASSERT_TRUE(m_pty.isOpen());
     const std::string device = m_pty.devicePath();
-    const int port = ListPort(device);
+    const int port = listSilentLine();
     ASSERT_GT(port, 0);
     FillPortSelector();
     LangEnglish = c.english;

@@ -1,10 +1,13 @@
 // Finding the drive over pseudo-terminals: the baud rate it listens at has to be found, a drive
 // of another family is reported but not chosen, nothing is ever written, and a cancel ends the
-// search while the window keeps its turns.
+// search while the window keeps its turns. The searches that find a drive run in simulated time:
+// an attempt at a speed the drive does not listen at ends as soon as the drive has taken in the
+// request and owes nothing, instead of after its 0.3 s; the cancel stays in real time.
 #include "app/vortana_morvex.h"
 #include "link_diagnostics/drive_finder.h"
 #include "link_diagnostics/frame_log.h"
 #include "platform/events/event_wait.h"
+#include "quiet_drives.h"
 #include "state/control_ids.h"
 #include "state/diagnose_ids.h"
 #include "state/link_flags.h"
@@ -12,6 +15,7 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "support/request_log.h"
+#include "support/simulated_time.h"
 
 #include <QTimer>
 
@@ -36,12 +40,17 @@ protected:
         m_drives.clear();
         MainWindowTest::TearDown();
     }
-    // Starts a drive and returns its port number.
+    // Starts a drive and returns its port number; in simulated time a read on any drive's port
+    // ends its time-out once the drives owe nothing.
     int addDrive(const sim::DriveSimOptions& options) {
         m_drives.push_back(std::make_unique<InProcessDrive>(options));
         const int port = m_drives.back()->start();
         EXPECT_GT(port, 0);
         FillPortSelector();
+        std::vector<int> ports;
+        for (const auto& drive : m_drives)
+            ports.push_back(drive->port());
+        LetQuietDrivesEndTimeOuts(ports);
         return port;
     }
     sim::DriveSim& simOf(size_t i) { return m_drives[i]->sim(); }
@@ -50,6 +59,7 @@ protected:
 };
 
 TEST_F(DriveFinderTest, FindsTheBaudRateTheDriveListensAtAndNeverWrites) {
+    const SimulatedTime simulated;
     const int other = addDrive(listeningAt(19200, 4711));
     const int port = addDrive(listeningAt(57600));
     MB_Data[0] = 77; // the image keeps what it had
@@ -79,6 +89,7 @@ TEST_F(DriveFinderTest, FindsTheBaudRateTheDriveListensAtAndNeverWrites) {
 }
 
 TEST_F(DriveFinderTest, TheWindowSelectsTheDriveThatAnswered) {
+    const SimulatedTime simulated;
     const int port = addDrive(listeningAt(38400));
     OpenDriveFinder(MenuBarHandle, MENUBAR_DIAGNOSE_FIND_DRIVE, nullptr, PanelHandle);
     const int finder = DriveFinderPanel();

@@ -14,6 +14,7 @@
 #include "link_diagnostics/link_healer.h"
 #include "localization/message_texts.h"
 #include "localization/temp_dir.h"
+#include "modbus/frame_tap.h"
 #include "params/change_guard.h"
 #include "params/parameter_editing.h"
 #include "platform/events/event_wait.h"
@@ -23,6 +24,7 @@
 #include "safety/backup_store.h"
 #include "safety/parameter_set_file.h"
 #include "safety/safety_menu.h"
+#include "sim/drive_registers.h"
 #include "state/control_ids.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
@@ -30,7 +32,9 @@
 #include "support/listed_ports.h"
 #include "support/main_window_fixture.h"
 #include "support/request_log.h"
+#include "support/simulated_time.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -298,12 +302,29 @@ TEST_F(LinkHealerTest, AGarbledFirstAnswerIsHealedOnALaterTry) {
     EXPECT_TRUE(popups.empty());
 }
 
+// The recording's waits run in simulated time; the drive is pulled in the wait after the first
+// trigger, pinned to the trigger's answer rather than to 0.3 s of real time.
 TEST_F(LinkHealerTest, RecordingThatRanStopsWithANote) {
+    const SimulatedTime simulated;
     linkIt();
     SetCtrlVal(PanelHandle, PANEL_ACQ_CONTINUOUS, 1);
     SetCtrlVal(PanelHandle, PANEL_ACQ_RUN, 1);
-    QTimer::singleShot(300, [this] { m_drive->unplug(); }); // pulled while it records
+    struct Pull {
+        sim::DriveSim* drive;
+        bool done = false;
+    } pull{m_drive.get()};
+    SetFrameObserver(
+        [](const TappedFrame& frame, void* context) {
+            auto* p = static_cast<Pull*>(context);
+            if (frame.direction != FrameDirection::Received || p->done) return;
+            if (DecodeRequest(frame.request) != Write(sim::kAcqControl, 1)) return;
+            p->done = true; // pulled while it records
+            QTimer::singleShot(0, QCoreApplication::instance(), [d = p->drive] { d->unplug(); });
+        },
+        &pull);
     DataAcq_CB(PanelHandle, PANEL_ACQ_RUN, EVENT_COMMIT, nullptr, 0, 0);
+    SetFrameObserver(nullptr, nullptr);
+    ASSERT_TRUE(pull.done);
     EXPECT_TRUE(popups.empty());
     EXPECT_TRUE(LinkHealing());
     EXPECT_EQ(ctrlInt(PanelHandle, PANEL_ACQ_RUN), 0) << "the recording stopped";

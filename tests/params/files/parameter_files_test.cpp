@@ -1,5 +1,6 @@
 // Saving and loading parameter files through the real dialogs' handler, and the download of a
-// loaded file to the simulated drive.
+// loaded file to the simulated drive. The waits run in simulated time: the cases look at the
+// frames, the values and the progress window, not at how long the 85 writes take.
 #include "app/vortana_morvex.h"
 #include "bus/bus_rule.h"
 #include "localization/language_selection.h"
@@ -17,6 +18,7 @@
 #include "support/file_faults.h"
 #include "support/main_window_fixture.h"
 #include "support/operation_helpers.h"
+#include "support/simulated_time.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,6 +122,7 @@ protected:
     QString dirPath() const { return m_dir.path(); }
 
 private:
+    SimulatedTime m_simulatedTime;
     QTemporaryDir m_dir;
 };
 
