@@ -569,9 +569,11 @@ TEST_F(CliTest, WriteShowsItsProgressOnATerminal) {
     m_errorTo = QString::fromStdString(terminal.devicePath());
     const CliRun shown = run({"write", "--port", device(), path("set.qxcfg")});
     ASSERT_EQ(shown.exitCode, 0);
+    // Byte by byte, until the last line has come or the terminal stayed quiet for 1 s: a larger
+    // receive would wait out its time-out for bytes that never come.
     std::string seen;
-    for (std::vector<uint8_t> part;
-         !(part = terminal.receive(4096, std::chrono::seconds(1))).empty();)
+    for (std::vector<uint8_t> part; seen.find("\rwriting 85/85\n") == std::string::npos &&
+                                    !(part = terminal.receive(1, std::chrono::seconds(1))).empty();)
         seen.append(part.begin(), part.end());
     EXPECT_NE(seen.find("\rwriting 1/85"), std::string::npos) << seen;
     EXPECT_NE(seen.find("\rwriting 85/85\n"), std::string::npos) << seen;
