@@ -569,9 +569,11 @@ TEST_F(CliTest, WriteShowsItsProgressOnATerminal) {
     m_errorTo = QString::fromStdString(terminal.devicePath());
     const CliRun shown = run({"write", "--port", device(), path("set.qxcfg")});
     ASSERT_EQ(shown.exitCode, 0);
+    // Byte by byte, until the last line has come or the terminal stayed quiet for 1 s: a larger
+    // receive would wait out its time-out for bytes that never come.
     std::string seen;
-    for (std::vector<uint8_t> part;
-         !(part = terminal.receive(4096, std::chrono::seconds(1))).empty();)
+    for (std::vector<uint8_t> part; seen.find("\rwriting 85/85\n") == std::string::npos &&
+                                    !(part = terminal.receive(1, std::chrono::seconds(1))).empty();)
         seen.append(part.begin(), part.end());
     EXPECT_NE(seen.find("\rwriting 1/85"), std::string::npos) << seen;
     EXPECT_NE(seen.find("\rwriting 85/85\n"), std::string::npos) << seen;
@@ -794,9 +796,12 @@ TEST_F(StationCliTest, ABadLimitsFileIsAFileError) {
     }
 }
 
+// One read of each block per rate: each read at 19200 Bd waits out its 1 s time-out in the
+// executable. The counts at --count 3 are checked in the test process, in simulated time
+// (commands_in_process_test.cpp).
 TEST_F(StationCliTest, LinktestCountsPerRateAndNeverWrites) {
     const CliRun r =
-        run({"linktest", "--json", "--port", device(), "--baud", "9600,19200", "--count", "3"});
+        run({"linktest", "--json", "--port", device(), "--baud", "9600,19200", "--count", "1"});
     ASSERT_TRUE(r.oneJsonObject()) << r.out.toStdString();
     EXPECT_EQ(r.exitCode, 9);
     EXPECT_EQ(r.json()["verdict"].toString(), "reliable at 9600, errors at 19200");
@@ -805,17 +810,17 @@ TEST_F(StationCliTest, LinktestCountsPerRateAndNeverWrites) {
     const QJsonObject good = rates[0].toObject();
     const QJsonObject bad = rates[1].toObject();
     EXPECT_EQ(good["baud"].toInt(), 9600);
-    EXPECT_EQ(good["reads"].toInt(), 6);
-    EXPECT_EQ(good["answers"].toInt(), 6);
+    EXPECT_EQ(good["reads"].toInt(), 2);
+    EXPECT_EQ(good["answers"].toInt(), 2);
     EXPECT_TRUE(good["reliable"].toBool());
     EXPECT_GT(good["medianMs"].toDouble(), 0.0);
     EXPECT_GE(good["p99Ms"].toDouble(), good["medianMs"].toDouble());
-    EXPECT_EQ(bad["timeouts"].toInt(), 6);
+    EXPECT_EQ(bad["timeouts"].toInt(), 2);
     EXPECT_EQ(bad["answers"].toInt(), 0);
     EXPECT_FALSE(bad["reliable"].toBool());
     for (const Request& request : Requests(drive()))
         EXPECT_TRUE(request == Read(0, 2) || request == Read(2, 8)) << "only reads";
-    EXPECT_EQ(Requests(drive()).size(), 6u) << "the requests at 19200 Bd were not understood";
+    EXPECT_EQ(Requests(drive()).size(), 2u) << "the requests at 19200 Bd were not understood";
 
     const CliRun human = run({"linktest", "--port", device(), "--count", "2"});
     EXPECT_EQ(human.exitCode, 0) << human.err.toStdString();
@@ -933,23 +938,10 @@ TEST_F(StationCliTest, TheStationScriptLogsOneLinePerDrive) {
     EXPECT_EQ(drive().registerValue(21), readSet(file)[21]) << "the golden set was written";
 }
 
-// A drive whose step test never finishes: the tool gives up after its 30 polls.
-class StepNeverDoneCliTest : public CliTest {
-protected:
-    sim::DriveSimOptions driveOptions() const override {
-        sim::DriveSimOptions options;
-        options.model.stepTestDelay = std::chrono::minutes(5);
-        return options;
-    }
-};
-
-TEST_F(StepNeverDoneCliTest, SteptestFailsAfterThirtyPolls) {
-    const CliRun r = run({"steptest", "--json", "--port", device(), "--out", path("x.mcap")});
-    EXPECT_EQ(r.exitCode, 8);
-    EXPECT_TRUE(r.oneJsonObject());
-    EXPECT_EQ(CountOf(Requests(drive()), Read(50, 1)), 30);
-    EXPECT_FALSE(QFile::exists(path("x.mcap")));
-}
+// A drive whose step test never finishes, and the tool giving up after its 30 polls (6 s of the
+// tool's own waits): in the test process, in simulated time (commands_in_process_test.cpp). A
+// failed step test's exit status and its one JSON object through the executable:
+// SteptestJudgesTheWindowsFiguresByLimits.
 
 TEST_F(CliTest, TheStationCommandsRefuseBadCommandLines) {
     const QStringList cases[] = {{"verify", "--port", "1"},

@@ -1,7 +1,8 @@
 // The capture tools in the real main window against the simulated drive: each recording and
 // step test kept with its settings and the register image, CSV export in the language in
 // force, the figures beside the graph, overlays of earlier captures, capture files through the
-// menus, and the commissioning report (its text read back with pdftotext).
+// menus, and the commissioning report (its text read back with pdftotext). The recordings' and
+// step tests' waits run in simulated time.
 #include "captures/capture_csv.h"
 #include "captures/capture_history.h"
 #include "captures/step_figures.h"
@@ -18,6 +19,7 @@
 #include "state/register_image.h"
 #include "support/drive_options.h"
 #include "support/monitor_fixture.h"
+#include "support/simulated_time.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,9 @@ protected:
     }
 
     QTemporaryDir dir;
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(CaptureToolsTest, EachRecordingAndStepTestIsKeptWithItsSettingsAndTheImage) {

@@ -3,6 +3,7 @@
 #include "commissioning/step_test.h"
 #include "support/drive_options.h"
 #include "support/monitor_fixture.h"
+#include "support/simulated_time.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -32,9 +33,14 @@ std::vector<std::vector<uint8_t>> stepTestFrames(const sim::DriveSim& drive) {
     return frames;
 }
 
+// The window's step test in simulated time; morvex, a program of its own, waits in real time
+// (the test only waits for it to end, so the drives' clock runs at the real pace meanwhile).
 class StepFrames : public MonitorTest {
 protected:
     sim::DriveSimOptions driveOptions() const override { return QuickStepTestDrive(); }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(StepFrames, MorvexSendsTheWindowsFramesByteForByte) {

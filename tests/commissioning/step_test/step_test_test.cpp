@@ -1,14 +1,20 @@
-// The current step test against the simulated drive, drawn on the real graph.
+// The current step test against the simulated drive, drawn on the real graph. Its waits (the
+// write pauses, the 0.2 s before each poll) run in simulated time.
 #include "bus/bus_rule.h"
 #include "commissioning/data_acquisition.h"
 #include "commissioning/graph_state.h"
 #include "commissioning/motion_test.h"
 #include "commissioning/step_test.h"
+#include "on_frame.h"
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "support/drive_options.h"
 #include "support/graph_checks.h"
 #include "support/monitor_fixture.h"
+#include "support/simulated_time.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -45,6 +51,9 @@ protected:
         GraphPlotState = kGraphShowsStepPlot;
         return StepPlotHandle;
     }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(StepTest, SendsTheSettingsAndDrawsTheCurrentInRed) {
@@ -90,12 +99,15 @@ TEST_F(StepTest, SendsTheSettingsAndDrawsTheCurrentInRed) {
 }
 
 // The drive's samples are two's complement; the injection happens once the drive has finished
-// its own step, before the tool's first poll.
+// its own step, before the tool reads the samples: pinned to the poll's answer that says so.
 TEST_F(StepTest, SamplesAreDrawnAsSigned16BitValues) {
     linkDriveQuietly();
     const uint16_t stored[] = {65535, 32768, 1000, 32767, 0};
     const double drawn[] = {-1, -32768, 1000, 32767, 0};
-    EveryTick inject([&] {
+    OnFrame inject([&](const TappedFrame& frame) {
+        if (frame.direction != FrameDirection::Received ||
+            DecodeRequest(frame.request) != Read(50, 1))
+            return false;
         if (count(Write(50, 1)) == 0 || drive().registerValue(50) != 0) return false;
         for (int k = 0; k < 5; ++k)
             drive().setRegister(100 + k, stored[k]);
@@ -113,20 +125,29 @@ TEST_F(StepTest, SamplesAreDrawnAsSigned16BitValues) {
     }
 }
 
-// The second start comes while the first test polls (its button dimmed).
+// The second start comes while the first test polls (its button dimmed): at the first event
+// processing after the drive has echoed the start, the wait before the first poll.
 TEST_F(StepTest, SecondStartDuringTheTestIsIgnored) {
     linkDriveQuietly();
     int secondResult = -1;
-    EveryTick secondStart([&] {
-        if (count(Write(50, 1)) == 0 || startButtonDimmed() != 1) return false;
-        const size_t requestsBefore = frames().size();
-        secondResult = start();
-        EXPECT_EQ(frames().size(), requestsBefore);
-        EXPECT_EQ(startButtonDimmed(), 1);
+    bool secondStarted = false;
+    OnFrame afterStart([&](const TappedFrame& frame) {
+        if (frame.direction != FrameDirection::Received ||
+            DecodeRequest(frame.request) != Write(50, 1))
+            return false;
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+            EXPECT_EQ(count(Write(50, 1)), 1);
+            EXPECT_EQ(startButtonDimmed(), 1);
+            const size_t requestsBefore = frames().size();
+            secondResult = start();
+            EXPECT_EQ(frames().size(), requestsBefore);
+            EXPECT_EQ(startButtonDimmed(), 1);
+            secondStarted = true;
+        });
         return true;
     });
     EXPECT_EQ(start(), 0);
-    ASSERT_TRUE(secondStart.done());
+    ASSERT_TRUE(secondStarted);
     EXPECT_EQ(secondResult, 0);
     EXPECT_EQ(count(Write(50, 1)), 1);
     EXPECT_EQ(count(Read(100, 100)), 1);
