@@ -792,7 +792,9 @@ TEST_F(StationCliTest, ABadLimitsFileIsAFileError) {
         EXPECT_FALSE(QFile::exists(path("x.mcap")));
         const std::vector<Request> sent = Requests(drive());
         EXPECT_EQ(CountOf(sent, Write(50, 1)), 0) << "no test started";
-        if (!c.driveAsked) EXPECT_TRUE(sent.empty());
+        if (!c.driveAsked) {
+            EXPECT_TRUE(sent.empty());
+        }
     }
 }
 
