@@ -2,6 +2,7 @@
 // output and exit code, its JSON read back, and what reached the drive.
 #include "captures/capture_file.h"
 #include "captures/step_figures.h"
+#include "cli_run.h"
 #include "params/parameter_file_format.h"
 #include "sim/drive_sim.h"
 #include "support/case_names.h"
@@ -31,20 +32,6 @@
 namespace {
 
 const QString kMorvex = QStringLiteral(MORVEX_BINARY_DIR "/morvex");
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-    // Whether standard output is exactly one JSON object on one line.
-    bool oneJsonObject() const {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
-        return error.error == QJsonParseError::NoError && doc.isObject() && out.endsWith('\n') &&
-               out.count('\n') == 1;
-    }
-};
 
 FileRegisters readSet(const QString& path) {
     QFile file(path);
@@ -804,22 +791,7 @@ TEST_F(StationCliTest, ABadLimitsFileIsAFileError) {
 TEST_F(StationCliTest, LinktestCountsPerRateAndNeverWrites) {
     const CliRun r =
         run({"linktest", "--json", "--port", device(), "--baud", "9600,19200", "--count", "1"});
-    ASSERT_TRUE(r.oneJsonObject()) << r.out.toStdString();
-    EXPECT_EQ(r.exitCode, 9);
-    EXPECT_EQ(r.json()["verdict"].toString(), "reliable at 9600, errors at 19200");
-    const QJsonArray rates = r.json()["rates"].toArray();
-    ASSERT_EQ(rates.size(), 2);
-    const QJsonObject good = rates[0].toObject();
-    const QJsonObject bad = rates[1].toObject();
-    EXPECT_EQ(good["baud"].toInt(), 9600);
-    EXPECT_EQ(good["reads"].toInt(), 2);
-    EXPECT_EQ(good["answers"].toInt(), 2);
-    EXPECT_TRUE(good["reliable"].toBool());
-    EXPECT_GT(good["medianMs"].toDouble(), 0.0);
-    EXPECT_GE(good["p99Ms"].toDouble(), good["medianMs"].toDouble());
-    EXPECT_EQ(bad["timeouts"].toInt(), 2);
-    EXPECT_EQ(bad["answers"].toInt(), 0);
-    EXPECT_FALSE(bad["reliable"].toBool());
+    ExpectReliableAt9600ErrorsAt19200(r, 2);
     for (const Request& request : Requests(drive()))
         EXPECT_TRUE(request == Read(0, 2) || request == Read(2, 8)) << "only reads";
     EXPECT_EQ(Requests(drive()).size(), 2u) << "the requests at 19200 Bd were not understood";

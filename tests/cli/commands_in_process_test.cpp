@@ -57,7 +57,7 @@ protected:
 
 TEST_F(StepNeverDoneInProcess, SteptestFailsAfterThirtyPolls) {
     const qint64 start = WaitClockMs();
-    const InProcessRun r =
+    const CliRun r =
         RunMorvexInProcess({"steptest", "--json", "--port", device(), "--out", path("x.mcap")});
     EXPECT_GE(WaitClockMs() - start, 30 * 200) << "a poll every 0.2 s";
     EXPECT_EQ(r.exitCode, 8);
@@ -80,26 +80,9 @@ protected:
 };
 
 TEST_F(LinkTestInProcess, LinktestCountsPerRateAndNeverWrites) {
-    const InProcessRun r = RunMorvexInProcess(
+    const CliRun r = RunMorvexInProcess(
         {"linktest", "--json", "--port", device(), "--baud", "9600,19200", "--count", "3"});
-    ASSERT_TRUE(r.oneJsonObject()) << r.out.toStdString();
-    EXPECT_EQ(r.exitCode, 9);
-    EXPECT_EQ(r.json()["verdict"].toString(), "reliable at 9600, errors at 19200");
-    const QJsonArray rates = r.json()["rates"].toArray();
-    ASSERT_EQ(rates.size(), 2);
-    const QJsonObject good = rates[0].toObject();
-    const QJsonObject bad = rates[1].toObject();
-    EXPECT_EQ(good["baud"].toInt(), 9600);
-    EXPECT_EQ(good["reads"].toInt(), 6);
-    EXPECT_EQ(good["answers"].toInt(), 6);
-    EXPECT_TRUE(good["reliable"].toBool());
-    EXPECT_GT(good["medianMs"].toDouble(), 0.0);
-    EXPECT_GE(good["p99Ms"].toDouble(), good["medianMs"].toDouble());
-    EXPECT_EQ(bad["baud"].toInt(), 19200);
-    EXPECT_EQ(bad["reads"].toInt(), 6);
-    EXPECT_EQ(bad["timeouts"].toInt(), 6);
-    EXPECT_EQ(bad["answers"].toInt(), 0);
-    EXPECT_FALSE(bad["reliable"].toBool());
+    ExpectReliableAt9600ErrorsAt19200(r, 6);
     for (const Request& request : Requests(drive()))
         EXPECT_TRUE(request == Read(0, 2) || request == Read(2, 8)) << "only reads";
     EXPECT_EQ(Requests(drive()).size(), 6u) << "the requests at 19200 Bd were not understood";

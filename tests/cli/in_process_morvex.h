@@ -8,6 +8,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/exit_codes.h"
+#include "cli_run.h"
 #include "state/link_flags.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,6 @@
 #include <cstdio>
 #include <optional>
 
-struct InProcessRun {
-    int exitCode = -1; // what the command returned: main()'s exit status
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-    // Whether standard output is exactly one JSON object on one line.
-    bool oneJsonObject() const {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
-        return error.error == QJsonParseError::NoError && doc.isObject() && out.endsWith('\n') &&
-               out.count('\n') == 1;
-    }
-};
-
 namespace in_process {
 
 inline QString readBack(const QString& path) {
@@ -51,8 +38,8 @@ inline QString readBack(const QString& path) {
 // Runs `morvex arguments...` in this process. Standard output and error (descriptors 1 and 2)
 // go to files of their own while the command runs, so the command sees no terminal, as in the
 // executable's runs through a pipe.
-inline InProcessRun RunMorvexInProcess(const QStringList& arguments) {
-    InProcessRun run;
+inline CliRun RunMorvexInProcess(const QStringList& arguments) {
+    CliRun run;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         ADD_FAILURE() << "no folder for the output";
