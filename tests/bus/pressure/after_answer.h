@@ -17,12 +17,18 @@
 
 class AfterAnswer {
 public:
-    // Watches the traffic from now on; the action runs once, after the first answer to request.
-    AfterAnswer(const Request& request, std::function<void()> action)
-        : m_request(request), m_action(std::move(action)), m_previous(frame_tap::observer),
+    using Match = std::function<bool(const Request&)>;
+
+    // Watches the traffic from now on; the action runs once, after the first answer to a request
+    // that matches.
+    AfterAnswer(Match match, std::function<void()> action)
+        : m_match(std::move(match)), m_action(std::move(action)), m_previous(frame_tap::observer),
           m_previousContext(frame_tap::context) {
         SetFrameObserver(&AfterAnswer::observe, this);
     }
+    // The same after the first answer to request.
+    AfterAnswer(const Request& request, std::function<void()> action)
+        : AfterAnswer([request](const Request& r) { return r == request; }, std::move(action)) {}
     // Puts back the observer that was registered before.
     ~AfterAnswer() { SetFrameObserver(m_previous, m_previousContext); }
     AfterAnswer(const AfterAnswer&) = delete;
@@ -35,7 +41,7 @@ private:
     static void observe(const TappedFrame& frame, void* context) {
         auto* self = static_cast<AfterAnswer*>(context);
         if (frame.direction != FrameDirection::Received || self->m_seen) return;
-        if (DecodeRequest(frame.request) != self->m_request) return;
+        if (!self->m_match(DecodeRequest(frame.request))) return;
         self->m_seen = true;
         // Not a moment before: the operation is still inside the transaction here.
         QTimer::singleShot(0, &self->m_guard, [self] {
@@ -44,7 +50,7 @@ private:
         });
     }
 
-    Request m_request;
+    Match m_match;
     std::function<void()> m_action;
     FrameObserver m_previous;
     void* m_previousContext;
