@@ -16,6 +16,9 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "support/operation_helpers.h"
+#include "support/simulated_time.h"
+
+#include "after_answer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,19 +28,28 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
 constexpr int kFilterRegister = 22; // TAB1_R22, factory value 10
 constexpr int kMotionCommand = 76;
 constexpr int kSaveRegister = 90;
+constexpr int kResetRegister = 91;
 
-class QueuedIntentTest : public MainWindowTest {
+class QueuedIntentFixture : public MainWindowTest {
 protected:
     // Runs `inside` 0.3 s into the next operation's wait (within a 3 s command wait).
     static void DuringTheWait(std::function<void()> inside) {
         QTimer::singleShot(300, QCoreApplication::instance(), std::move(inside));
     }
+    // Runs `inside` in the 3 s wait of the save or reset started next, right after the drive
+    // answered its command write: the bus is held, as it is 0.3 s into that wait.
+    void DuringTheCommandWait(int commandRegister, std::function<void()> inside) {
+        m_inTheWait.reset();
+        m_inTheWait.emplace(Write(commandRegister, 1), std::move(inside));
+    }
+    bool RanInTheWait() const { return m_inTheWait && m_inTheWait->ran(); }
     void FactoryReset() {
         RestparametersCB(PanelHandle, PANEL_RESET_PARAMS, EVENT_COMMIT, nullptr, 0, 0);
     }
@@ -56,17 +68,27 @@ protected:
         const auto all = writes();
         return std::any_of(all.begin(), all.end(), [reg](auto& w) { return w.reg == reg; });
     }
+
+private:
+    std::optional<AfterAnswer> m_inTheWait;
+};
+
+// What these cases check is the order of operations and what reaches the drive: their 3 s
+// command waits pass in simulated time.
+class QueuedIntentTest : public QueuedIntentFixture {
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(QueuedIntentTest, EditQueuedBehindAFactoryResetSendsTheValueCommitted) {
     drive().setRegister(kFilterRegister, 33);
     linkDriveQuietly();
-    DuringTheWait([&] {
+    DuringTheCommandWait(kResetRegister, [&] {
         SetCtrlVal(page(1), TAB1_R22, 77);
         ParaSet_CB1(page(1), TAB1_R22, EVENT_COMMIT, nullptr, 0, 0);
     });
     FactoryReset();
     ASSERT_TRUE(AllDone());
+    ASSERT_TRUE(RanInTheWait());
     EXPECT_TRUE(Wrote(kFilterRegister, 77));
     EXPECT_FALSE(Wrote(kFilterRegister, 10)) << "the reset's refresh must not be sent as the edit";
     EXPECT_EQ(drive().registerValue(kFilterRegister), 77);
@@ -87,12 +109,13 @@ TEST_F(QueuedIntentTest, FileLoadedDuringAFactoryResetLeavesThePagesShowingTheDr
     file.write(reinterpret_cast<const char*>(bytes.data()), kParameterFileSize);
     file.close();
 
-    DuringTheWait([&] {
+    DuringTheCommandWait(kResetRegister, [&] {
         fileAnswers.push_back(path.toStdString());
         LoadFromDisk_CB(PanelHandle, PANEL_LOAD_FILE, EVENT_COMMIT, nullptr, 0, 0);
     });
     FactoryReset();
     ASSERT_TRUE(AllDone());
+    ASSERT_TRUE(RanInTheWait());
     EXPECT_EQ(drive().registerValue(kFilterRegister), 55);
     EXPECT_EQ(drive().registerValue(21), 1234);
     EXPECT_EQ(field(1, TAB1_R22), 55) << "the page shows what the drive holds";
@@ -107,12 +130,13 @@ TEST_F(QueuedIntentTest, QueuedPressReleasedBeforeItsTurnSendsNothing) {
     for (const int release : {EVENT_COMMIT, EVENT_PRESS_LOST}) {
         SCOPED_TRACE(release);
         clearFrames();
-        DuringTheWait([&] {
+        DuringTheCommandWait(kSaveRegister, [&] {
             Motion(TAB6_HOLD_CMD4, EVENT_LEFT_CLICK);
             Motion(TAB6_HOLD_CMD4, release);
         });
         SaveToDrive();
         ASSERT_TRUE(AllDone());
+        ASSERT_TRUE(RanInTheWait());
         EXPECT_FALSE(WroteTo(kMotionCommand));
         EXPECT_FALSE(MotionCommandActive());
     }
@@ -129,12 +153,13 @@ TEST_F(QueuedIntentTest, QueuedPressReleasedWhileAMotionRunsStillStopsIt) {
         Motion(TAB6_START_CMD1, EVENT_LEFT_CLICK);
         Motion(TAB6_START_CMD1, EVENT_COMMIT);
         ASSERT_TRUE(MotionCommandActive());
-        DuringTheWait([&] {
+        DuringTheCommandWait(kSaveRegister, [&] {
             Motion(TAB6_HOLD_CMD3, EVENT_LEFT_CLICK);
             Motion(TAB6_HOLD_CMD3, release);
         });
         SaveToDrive();
         ASSERT_TRUE(AllDone());
+        ASSERT_TRUE(RanInTheWait());
         const std::vector<Request> sent = requests();
         EXPECT_EQ(sent, (std::vector<Request>{Write(kMotionCommand, 1), Write(kSaveRegister, 1),
                                               Read(kSaveRegister, 1), Write(kMotionCommand, 0)}));
@@ -191,7 +216,10 @@ struct StartCase {
     bool sent;
 };
 
-class QueuedStart : public QueuedIntentTest, public ::testing::WithParamInterface<StartCase> {};
+// The half second is measured on the steady clock (commissioning/motion_test.cpp), not on the
+// wait clock: behind a save's 3 s wait of simulated time a start would have waited a moment of
+// real time and go out. These cases run in real time.
+class QueuedStart : public QueuedIntentFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(QueuedStart, IsSentOnlyWhenItWaitedAtMostHalfASecond) {
     linkDriveQuietly();

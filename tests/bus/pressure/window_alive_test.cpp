@@ -9,6 +9,9 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "support/operation_helpers.h"
+#include "support/simulated_time.h"
+
+#include "after_answer.h"
 
 #include "channel/window_channel.h"
 
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -30,7 +34,15 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-class WindowAliveTest : public MainWindowTest {};
+class WindowAliveTest : public MainWindowTest {
+protected:
+    // Simulated time for a case whose waits need not last. Called before the drive starts, so
+    // it keeps its times on the same clock; it lasts until after the drive is gone.
+    void InSimulatedTime() { m_simulatedTime.emplace(); }
+
+private:
+    std::optional<SimulatedTime> m_simulatedTime;
+};
 
 TEST_F(WindowAliveTest, DriveThatGoesAwayCostsNoProcessorTimeWhileItsMessageIsOpen) {
     linkDriveQuietly();
@@ -71,7 +83,10 @@ private:
     QAbstractButton* m_button;
 };
 
+// The recording's 1 s wait passes in simulated time; the window is looked at inside it, after
+// the event processing of the writes that set the recording up.
 TEST_F(WindowAliveTest, RunSwitchIsPaintedOnWhileTheRecordingRuns) {
+    InSimulatedTime();
     linkDriveQuietly();
     DisplayPanel(PanelHandle);
     QWidget* control = GetCtrlWidget(PanelHandle, PANEL_ACQ_RUN);
@@ -87,7 +102,7 @@ TEST_F(WindowAliveTest, RunSwitchIsPaintedOnWhileTheRecordingRuns) {
     ASSERT_FALSE(watch.paintedOn);
     bool paintedOnDuringTheRecording = false;
     bool recordingRan = false;
-    QTimer::singleShot(500, QCoreApplication::instance(), [&] {
+    const AfterAnswer inTheWait(Write(83, 1), [&] { // the trigger: the recording's wait follows
         recordingRan = BusBusy == 0 && DriverLinked == 1; // inside the recording's wait
         paintedOnDuringTheRecording = watch.paintedOn;
     });
