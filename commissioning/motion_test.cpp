@@ -3,6 +3,7 @@
 #include "bus/bus_rule.h"
 #include "channel/window_channel.h"
 #include "localization/message_texts.h"
+#include "platform/events/wait_clock.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ui_runtime.h"
 #include "state/control_ids.h"
@@ -10,14 +11,11 @@
 #include "state/operation_tag.h"
 #include "state/window_handles.h"
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kMotionPage = 6;
 constexpr int kClearCounterRegister = 23;
@@ -25,7 +23,7 @@ constexpr int kMotionCommand = 76;
 constexpr int kMotionSwitch = 79;
 constexpr int kStop = 0;
 // A start that waited longer in the queue is dropped: the motor must never start late.
-constexpr auto kLatestStart = std::chrono::milliseconds(500);
+constexpr qint64 kLatestStartMs = 500; // on the wait clock, as the waits it sat out
 constexpr int kStatusShownMs = 10000;
 
 struct RegisterWrite {
@@ -90,7 +88,7 @@ int send(const RegisterWrite& write) {
 struct Request {
     int control;
     RegisterWrite write;
-    Clock::time_point at;
+    qint64 atMs;                     // WaitClock::nowMs() when the user asked
     std::shared_ptr<bool> cancelled; // hold-to-run presses only
     bool onlyWhileMoving = false;    // a stop that goes out only when a motion command is active
 };
@@ -102,7 +100,7 @@ bool isStart(const Request& r) {
 // Whether a queued request may still go out when its turn comes.
 bool stillWanted(const Request& r) {
     if (r.cancelled && *r.cancelled) return false;
-    if (isStart(r) && Clock::now() - r.at > kLatestStart) {
+    if (isStart(r) && WaitClock::nowMs() - r.atMs > kLatestStartMs) {
         SetPanelStatusText(PanelHandle, Tr(texts::kStartDropped), kStatusShownMs);
         return false;
     }
@@ -138,7 +136,7 @@ bool cancelPendingPress(int control) {
     if (it == pendingPresses.end()) return false;
     *it->second = true;
     pendingPresses.erase(it);
-    run({control, {kMotionCommand, kStop}, Clock::now(), nullptr, true}, false);
+    run({control, {kMotionCommand, kStop}, WaitClock::nowMs(), nullptr, true}, false);
     return true;
 }
 
@@ -154,7 +152,7 @@ int MotionTestCB(int, int control, int event, void*, int, int) {
     const bool holdPress = event == EVENT_LEFT_CLICK && rule && rule->onRelease.has_value();
     // A release processed inside the press's write pause finds the bus held: it is queued and
     // sends its stop right after the press's command.
-    run({control, *write, Clock::now(), holdPress ? std::make_shared<bool>(false) : nullptr},
+    run({control, *write, WaitClock::nowMs(), holdPress ? std::make_shared<bool>(false) : nullptr},
         false);
     return 0;
 }

@@ -39,10 +39,6 @@ constexpr int kResetRegister = 91;
 
 class QueuedIntentFixture : public MainWindowTest {
 protected:
-    // Runs `inside` 0.3 s into the next operation's wait (within a 3 s command wait).
-    static void DuringTheWait(std::function<void()> inside) {
-        QTimer::singleShot(300, QCoreApplication::instance(), std::move(inside));
-    }
     // Runs `inside` in the 3 s wait of the save or reset started next, right after the drive
     // answered its command write: the bus is held, as it is 0.3 s into that wait.
     void DuringTheCommandWait(int commandRegister, std::function<void()> inside) {
@@ -216,17 +212,16 @@ struct StartCase {
     bool sent;
 };
 
-// The half second is measured on the steady clock (commissioning/motion_test.cpp), not on the
-// wait clock: behind a save's 3 s wait of simulated time a start would have waited a moment of
-// real time and go out. These cases run in real time.
-class QueuedStart : public QueuedIntentFixture, public ::testing::WithParamInterface<StartCase> {};
+// The half second a start may wait is measured on the wait clock, as the waits it sits out.
+class QueuedStart : public QueuedIntentTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(QueuedStart, IsSentOnlyWhenItWaitedAtMostHalfASecond) {
     linkDriveQuietly();
     const StartCase& c = GetParam();
     if (c.longHolder) {
-        DuringTheWait([&] { Motion(TAB6_START_CMD1, EVENT_LEFT_CLICK); });
+        DuringTheCommandWait(kSaveRegister, [&] { Motion(TAB6_START_CMD1, EVENT_LEFT_CLICK); });
         SaveToDrive();
+        ASSERT_TRUE(RanInTheWait());
     } else {
         DuringNextWait([&] { Motion(TAB6_START_CMD1, EVENT_LEFT_CLICK); });
         ParaSet_CB2(page(2), TAB2_R16, EVENT_COMMIT, nullptr, 0, 0);

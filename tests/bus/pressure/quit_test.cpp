@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -45,6 +46,9 @@ struct QuitCase {
     std::chrono::milliseconds naturalEnd; // when the wait would end by itself, from the start,
                                           // on the tool's clock
     long baudRate = 0;                    // the drive's pace; 0: none
+    // In real time: a wait whose own loop ignored the quit would then last its whole time,
+    // which simulated time, where a wait lasts a moment, cannot show.
+    bool realTime = false;
 };
 
 AfterAnswer::Match Is(const Request& request) {
@@ -53,6 +57,10 @@ AfterAnswer::Match Is(const Request& request) {
 
 class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<QuitCase> {
 public:
+    QuitTest() {
+        if (!GetParam().realTime) m_simulatedTime.emplace();
+    }
+
     sim::DriveSimOptions driveOptions() const override {
         sim::DriveSimOptions options;
         options.model.stepTestDelay = 8s; // a step test that keeps polling
@@ -82,7 +90,7 @@ public:
     }
 
 private:
-    SimulatedTime m_simulatedTime;
+    std::optional<SimulatedTime> m_simulatedTime;
     QTemporaryDir m_dir;
 };
 
@@ -127,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](QuitTest&) {
                      RestparametersCB(PanelHandle, PANEL_RESET_PARAMS, EVENT_COMMIT, nullptr, 0, 0);
                  },
-                 Is(Write(91, 1)), [] { return BusBusy == 1; }, 3000ms},
+                 Is(Write(91, 1)), [] { return BusBusy == 1; }, 3000ms, 0, true},
         // The pause before the second poll follows the first.
         QuitCase{"StepTestPolls",
                  [](QuitTest&) {
