@@ -8,6 +8,7 @@
 #include "support/drive_options.h"
 #include "support/qt_app.h"
 #include "support/request_log.h"
+#include "support/simulated_time.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ std::vector<int> allFileRegisters() {
     return regs;
 }
 
+// In simulated time: the cases look at frames, results and images, not at how long a write's
+// pause or a time-out lasts. The drives start in the test, after the clock is simulated.
 class DriveChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +56,9 @@ protected:
         ResetLinkFlags();
         ResetWindowChannel();
     }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST(KnownDeviceCodes, AreTheFiveCodesOfTheFamily) {
@@ -110,8 +116,10 @@ TEST_F(DriveChannelTest, TwoChannelsKeepTheirOwnImagesAndLeaveTheWindowsAlone) {
 TEST_F(DriveChannelTest, AFailedAnswerDrainsOnlyItsOwnChannel) {
     InProcessDrive faulty(failingRequest(sim::Fault::ShortAnswer, 1));
     InProcessDrive sound(DriveWithCode(2050));
-    const int faultyPort = faulty.start();
+    // The faulty drive starts last: the fixture lets a time-out end early in simulated time on
+    // the port of the drive it started last, and the short answer waits for one.
     const int soundPort = sound.start();
+    const int faultyPort = faulty.start();
     OwnImageChannel a;
     OwnImageChannel b;
     openOn(a, faultyPort);

@@ -2,7 +2,9 @@
 // did not write), its framing, its command line and the drive-sim program itself.
 #include "channel/window_channel.h"
 #include "modbus/rtu_frame.h"
+#include "platform/events/wait_clock.h"
 #include "platform/serial/serial_port.h"
+#include "sim/drive_clock.h"
 #include "sim/drive_model.h"
 #include "sim/drive_registers.h"
 #include "sim/frame_assembler.h"
@@ -13,6 +15,7 @@
 #include "support/libmodbus_peer.h"
 #include "support/qt_app.h"
 #include "support/request_log.h"
+#include "support/simulated_time.h"
 
 #include <QFile>
 #include <QProcess>
@@ -36,11 +39,22 @@ using std::chrono::milliseconds;
 // drive's own clock.
 constexpr double kDoneAtAll = 10.0;
 
-double secondsSince(Clock::time_point begin) {
-    return std::chrono::duration<double>(Clock::now() - begin).count();
+// Seconds on the drives' clock: the wait clock in simulated time, the steady clock otherwise.
+double driveSecondsSince(Clock::time_point begin) {
+    return std::chrono::duration<double>(sim::DriveNow() - begin).count();
 }
 
-// A drive with libmodbus's master on its line.
+// Lets time pass on the drives' clock: skipped at once in simulated time, slept in real time.
+void letDriveTimePass(milliseconds time) {
+    if (WaitClock::simulated())
+        WaitClock::skip(time.count());
+    else
+        std::this_thread::sleep_for(time);
+}
+
+// A drive with libmodbus's master on its line. What the drive does over time runs on its own
+// clock, in simulated time: the tests look at what it does after a time, not at how long that
+// takes. libmodbus's own time-outs stay real; the drive answers at once.
 class DriveBehaviour : public ::testing::Test {
 protected:
     virtual sim::DriveSimOptions options() const {
@@ -66,12 +80,13 @@ protected:
         EXPECT_EQ(modbus_write_register(m_master->context(), reg, value), 1)
             << "register " << reg << ": " << modbus_strerror(errno);
     }
-    // Polls the register until it reads `value`; returns the seconds it took, or -1.
+    // Polls the register until it reads `value`; returns the seconds it took on the drive's
+    // clock, or -1.
     double secondsUntil(int reg, uint16_t value, double limit) {
-        const auto begin = Clock::now();
-        while (secondsSince(begin) < limit) {
-            if (read(reg) == value) return secondsSince(begin);
-            std::this_thread::sleep_for(milliseconds(10));
+        const auto begin = sim::DriveNow();
+        while (driveSecondsSince(begin) < limit) {
+            if (read(reg) == value) return driveSecondsSince(begin);
+            letDriveTimePass(milliseconds(10));
         }
         return -1.0;
     }
@@ -80,6 +95,7 @@ protected:
         return static_cast<int32_t>(words[0] | static_cast<uint32_t>(words[1]) << 16);
     }
 
+    SimulatedTime m_simulatedTime; // first: the drive keeps its times on the simulated clock
     std::unique_ptr<sim::DriveSim> m_drive;
     std::unique_ptr<LibmodbusMaster> m_master;
 };
@@ -261,7 +277,7 @@ class MotionCommands : public DriveBehaviour, public ::testing::WithParamInterfa
 TEST_P(MotionCommands, MoveThePositionWhileActive) {
     write(sim::kMotionCommand, GetParam().command);
     const int32_t start = position();
-    std::this_thread::sleep_for(milliseconds(200));
+    letDriveTimePass(milliseconds(200));
     const int32_t moved = position() - start;
     EXPECT_GT(moved * GetParam().direction, 100);
     EXPECT_TRUE(read(sim::kStatusRegister) & sim::kStatusMoving);
@@ -269,7 +285,7 @@ TEST_P(MotionCommands, MoveThePositionWhileActive) {
 
     write(sim::kMotionCommand, 0);
     const int32_t stopped = position();
-    std::this_thread::sleep_for(milliseconds(100));
+    letDriveTimePass(milliseconds(100));
     EXPECT_EQ(position(), stopped);
     EXPECT_TRUE(read(sim::kStatusRegister) & sim::kStatusInPosition);
 }
@@ -280,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Sim, MotionCommands,
 
 TEST_F(DriveBehaviour, ClearCounterSetsThePositionToZero) {
     write(sim::kMotionCommand, 4);
-    std::this_thread::sleep_for(milliseconds(50));
+    letDriveTimePass(milliseconds(50));
     write(sim::kMotionCommand, 0);
     ASSERT_NE(position(), 0);
     write(sim::kClearCounterRegister, 0); // only 1 clears
@@ -298,7 +314,7 @@ TEST_F(DriveBehaviour, LiveValuesMove) {
         supply.insert(live[0]);
         heartbeat.insert(live[1] & sim::kStatusHeartbeat);
         EXPECT_NEAR(live[0], 2400, 10);
-        std::this_thread::sleep_for(milliseconds(100));
+        letDriveTimePass(milliseconds(100));
     }
     EXPECT_GE(supply.size(), 2u);
     EXPECT_EQ(heartbeat.size(), 2u);
@@ -308,11 +324,13 @@ TEST_F(DriveBehaviour, LiveRegisterSetByATestHoldsItsValue) {
     m_drive->setRegister(sim::kFollowingErrorRegister, 0xFFFF);
     for (int poll = 0; poll < 3; ++poll) {
         EXPECT_EQ(read(sim::kFollowingErrorRegister), 0xFFFF);
-        std::this_thread::sleep_for(milliseconds(20));
+        letDriveTimePass(milliseconds(20));
     }
 }
 
-// Raw frames through the tool's serial layer: what a real slave ignores, the drive ignores.
+// Raw frames through the tool's serial layer: what a real slave ignores, the drive ignores. In
+// simulated time: a read that gets no answer ends once the drive has taken every byte and owes
+// nothing, and the stamps are on the drive's clock.
 class DriveFraming : public DriveTest {
 protected:
     void send(std::span<const uint8_t> bytes) {
@@ -325,6 +343,9 @@ protected:
         SetComTime(port(), 1.0);
         return got;
     }
+
+private:
+    SimulatedTime m_simulatedTime;
 };
 
 TEST_F(DriveFraming, BroadcastWriteIsCarriedOutButNotAnswered) {
@@ -343,7 +364,8 @@ TEST_F(DriveFraming, BrokenFramesGetNoAnswerAndTheLineRecovers) {
     EXPECT_EQ(answerBytes(), 0);
     const std::array<uint8_t, 3> noise{0x01, 0x41, 0x00};
     send(noise);
-    std::this_thread::sleep_for(milliseconds(60)); // the drive resynchronises on silence
+    // The drive resynchronises on silence: its frame gap runs on the steady clock.
+    std::this_thread::sleep_for(milliseconds(60));
     EXPECT_EQ(MB_Read(1, 0, 2), kMbOk);
     EXPECT_EQ(MB_Data[0], 2049);
     const Request noiseFrame{-1, 3, 0};
@@ -351,13 +373,13 @@ TEST_F(DriveFraming, BrokenFramesGetNoAnswerAndTheLineRecovers) {
 }
 
 TEST_F(DriveFraming, StampsEachRequestWhenItArrives) {
-    const auto beforeFirst = Clock::now();
+    const auto beforeFirst = sim::DriveNow();
     ASSERT_EQ(MB_Read(1, 0, 2), kMbOk);
-    const auto afterFirst = Clock::now();
-    std::this_thread::sleep_for(milliseconds(30));
-    const auto beforeSecond = Clock::now();
+    const auto afterFirst = sim::DriveNow();
+    letDriveTimePass(milliseconds(30));
+    const auto beforeSecond = sim::DriveNow();
     ASSERT_EQ(MB_WriteSigle(1, 11, 5), kMbOk);
-    const auto afterSecond = Clock::now();
+    const auto afterSecond = sim::DriveNow();
     const std::vector<LoggedRequest> log = RequestLog(drive());
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].request, Write(11, 5));
@@ -458,8 +480,10 @@ TEST(SimCommandLine, EveryOptionLandsInItsField) {
     EXPECT_TRUE(o->liveValuesHeld);
 }
 
-// Held live values answer the same later; moving ones (the default) change within a second.
+// Held live values answer the same later; moving ones (the default) change within a second of
+// the drive's clock.
 TEST(DriveSimLiveValues, HeldOnesKeepTheirStartValues) {
+    const SimulatedTime simulated; // before the drives: they keep their times on its clock
     for (const bool held : {true, false}) {
         sim::DriveSimOptions options;
         options.liveValuesHeld = held;
@@ -469,7 +493,7 @@ TEST(DriveSimLiveValues, HeldOnesKeepTheirStartValues) {
             first.push_back(drive.registerValue(reg));
         bool changed = false;
         for (int tries = 0; tries < 10 && !changed; ++tries) {
-            std::this_thread::sleep_for(milliseconds(150));
+            letDriveTimePass(milliseconds(150));
             for (int reg = sim::kSupplyRegister; reg <= sim::kLastLiveRegister; ++reg)
                 changed |= drive.registerValue(reg) != first[reg - sim::kSupplyRegister];
         }

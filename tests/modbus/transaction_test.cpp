@@ -7,10 +7,12 @@
 #include "state/register_image.h"
 #include "support/drive_fixture.h"
 #include "support/request_log.h"
+#include "support/simulated_time.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,10 @@ struct WrittenValue {
     int32_t readBack;
 };
 
-class WrittenValues : public MasterOnDrive, public ::testing::WithParamInterface<WrittenValue> {};
+// In simulated time: the values, not the write's 10 ms pause, are what counts.
+class WrittenValues : public MasterOnDrive, public ::testing::WithParamInterface<WrittenValue> {
+    SimulatedTime m_simulatedTime;
+};
 
 // Values go out as their low 16 bits and come back unsigned.
 TEST_P(WrittenValues, TravelAsLow16BitsAndReadBackUnsigned) {
@@ -108,7 +113,6 @@ struct FaultCase {
     milliseconds lateBy{0};
 };
 
-// Time-out cases cost the full 1.0 s each; the others answer at once.
 const FaultCase kFaultCases[] = {
     {"ReadWrongSlave", Op::Read, sim::Fault::WrongSlave, kMbWrongSlave},
     {"ReadBadCrc", Op::Read, sim::Fault::BadCrc, kMbCrcMismatch},
@@ -123,7 +127,18 @@ const FaultCase kFaultCases[] = {
     {"WriteLateWithinTimeout", Op::Write, sim::Fault::LateBytes, kMbOk, milliseconds(300)},
 };
 
-class FaultyDrive : public MasterOnDrive, public ::testing::WithParamInterface<FaultCase> {};
+// In simulated time a silent or short answer meets its 1 s time-out as soon as the drive has
+// taken the request and owes nothing more. A late answer within the time-out is about the
+// serial layer really waiting for bytes that come late: those cases keep real time.
+class FaultyDrive : public MasterOnDrive, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    FaultyDrive() {
+        if (GetParam().fault != sim::Fault::LateBytes) m_simulatedTime.emplace();
+    }
+
+private:
+    std::optional<SimulatedTime> m_simulatedTime;
+};
 
 TEST_P(FaultyDrive, GivesItsResultCode) {
     const FaultCase& c = GetParam();
@@ -154,7 +169,8 @@ TEST_F(MasterOnDrive, FaultOnTheNthRequestStrikesOnlyThere) {
 }
 
 // An answer that comes after its time-out never passes as the answer to the next request of the
-// same length: the recording's blocks of 100 registers, block k late, block k+1 read next.
+// same length: the recording's blocks of 100 registers, block k late, block k+1 read next. In
+// real time, as on the wire: block k must really arrive after the time-out, during the wait.
 TEST_F(MasterOnDrive, LateAnswerNeverPassesAsTheNextAnswer) {
     for (int reg = 100; reg < 300; ++reg)
         drive().setRegister(reg, static_cast<uint16_t>(reg));
@@ -167,7 +183,7 @@ TEST_F(MasterOnDrive, LateAnswerNeverPassesAsTheNextAnswer) {
     EXPECT_EQ(MB_Data[299], 299);
 }
 
-// The same after a write whose echo came late, and after an answer cut short.
+// The same after a write whose echo came late, and after an answer cut short (real time too).
 TEST_F(MasterOnDrive, LeftoversOfAFailedAnswerAreDiscardedBeforeTheNextRequest) {
     drive().setFaultPlan({sim::Fault::LateBytes, 1, milliseconds(1100)});
     EXPECT_EQ(MB_WriteSigle(1, 40, 7), kMbEchoLength);

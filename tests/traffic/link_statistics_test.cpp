@@ -3,6 +3,7 @@
 #include "channel/window_channel.h"
 #include "link_diagnostics/frame_log.h"
 #include "support/drive_fixture.h"
+#include "support/simulated_time.h"
 #include "traffic/link_statistics.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,12 @@ struct FaultCase {
     size_t roundTrips; // answers whose time counts
 };
 
+// In simulated time: a silent or short answer meets its time-out as soon as the drive owes
+// nothing more. The round trips that count are the answered ones, on the steady clock.
 class CountersAgainstDriveFaults : public DriveTest,
-                                   public ::testing::WithParamInterface<FaultCase> {};
+                                   public ::testing::WithParamInterface<FaultCase> {
+    SimulatedTime m_simulatedTime;
+};
 
 TEST_P(CountersAgainstDriveFaults, OnTheThirdRequest) {
     const FaultCase& c = GetParam();
