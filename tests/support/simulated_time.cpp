@@ -29,6 +29,10 @@ SimulatedTime::~SimulatedTime() {
     WaitClock::setSimulated(false);
 }
 
+bool SimulatedTimeSwitchedOff() {
+    return realTimeAsked();
+}
+
 qint64 WaitClockMs() {
     return WaitClock::nowMs();
 }

@@ -18,5 +18,9 @@ public:
     SimulatedTime& operator=(const SimulatedTime&) = delete;
 };
 
+// Whether MORVEX_TEST_REAL_TIME switched simulated time off. Tests of the simulated clock itself
+// (an hour passing at once, a day of samples) have nothing to show then and skip.
+bool SimulatedTimeSwitchedOff();
+
 // Milliseconds on the tool's wait clock.
 qint64 WaitClockMs();

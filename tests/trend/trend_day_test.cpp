@@ -29,8 +29,7 @@ qint64 recordsOnDisk(const QString& path) {
 } // namespace
 
 TEST(TrendDay, TwentyFourHoursAtTenHertzStayBoundedAndOnDisk) {
-    if (qEnvironmentVariableIsSet("MORVEX_TEST_REAL_TIME"))
-        GTEST_SKIP() << "a day on the wait clock cannot pass in real time";
+    if (SimulatedTimeSwitchedOff()) GTEST_SKIP() << "a simulated day cannot pass in real time";
     const SimulatedTime simulated;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("day.mvxtrend"));

@@ -34,6 +34,7 @@ TEST(WaitClock, RealWaitLastsItsTimeOnTheClockAndInRealTime) {
 // An hour passes on the clock at once (in real time it would outlast the test's time-out), and
 // what would have run inside the waits still runs: posted events and a 1 ms timer.
 TEST(WaitClock, SimulatedWaitsPassOnTheClockAndLetEventsRun) {
+    if (SimulatedTimeSwitchedOff()) GTEST_SKIP() << "about simulated time itself";
     EnsureCoreApplication();
     const SimulatedTime simulated;
     bool posted = false;
@@ -52,6 +53,7 @@ TEST(WaitClock, SimulatedWaitsPassOnTheClockAndLetEventsRun) {
 }
 
 TEST(WaitClock, RealTimeAgainAfterASimulatedTest) {
+    if (SimulatedTimeSwitchedOff()) GTEST_SKIP() << "about simulated time itself";
     EnsureCoreApplication();
     {
         const SimulatedTime simulated;
@@ -76,6 +78,8 @@ protected:
 // A drive that does not answer: with an hour's time-out the read ends as soon as the drive has
 // taken the request in, and the clock shows the whole time-out.
 TEST_F(TimeOutOnTheClock, SilentDriveEndsTheReadOnceItHasTakenTheRequestIn) {
+    if (SimulatedTimeSwitchedOff())
+        GTEST_SKIP() << "an hour's time-out passes at once only in simulated time";
     const SimulatedTime simulated;
     ASSERT_EQ(SetComTime(port(), 3600.0), kComNoError);
     drive().setFaultPlan({sim::Fault::Silence});
