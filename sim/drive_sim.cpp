@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -238,9 +239,13 @@ void DriveSim::handle(const std::vector<uint8_t>& frame, SimClock::time_point ar
         std::lock_guard lock(m_mutex);
         // The arrival as the drives' clock tells it, like the model's times.
         m_log.push_back({frame, arrival + DriveClockAhead()});
+        // A drive that refuses a request with an exception carries none of it out.
+        std::optional<DriveModel> beforeRefusal;
+        if (m_faults.peek() == Fault::Exception) beforeRefusal = m_model;
         std::vector<uint8_t> bytes = AnswerRequest(frame, m_model, DriveNow());
         if (bytes.empty()) return;
         const Fault fault = m_faults.next();
+        if (fault == Fault::Exception) m_model = *beforeRefusal;
         answer = ApplyFault(std::move(bytes), fault, m_faults.plan().lateBy,
                             m_faults.plan().exceptionCode);
     }

@@ -59,8 +59,13 @@ void FaultInjector::setPlan(const FaultPlan& plan) {
 }
 
 Fault FaultInjector::next() {
+    const Fault fault = peek();
     ++m_count;
-    if (m_plan.onlyRequest != 0 && m_count != m_plan.onlyRequest) return Fault::None;
+    return fault;
+}
+
+Fault FaultInjector::peek() const {
+    if (m_plan.onlyRequest != 0 && m_count + 1 != m_plan.onlyRequest) return Fault::None;
     return m_plan.fault;
 }
 

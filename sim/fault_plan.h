@@ -46,6 +46,8 @@ public:
     const FaultPlan& plan() const { return m_plan; }
     // Counts one answered request and returns the fault for it (Fault::None if it is spared).
     Fault next();
+    // The fault the next answered request gets, without counting it.
+    Fault peek() const;
 
 private:
     FaultPlan m_plan;

@@ -84,7 +84,7 @@ std::string SimUsage() {
            "  --command-delay-ms N  store and factory reset finish after N ms (default 1000)\n"
            "  --step-delay-ms N     the step test finishes after N ms (default 400)\n"
            "  --fault NAME          silence, wrong-slave, bad-crc, short, differing-echo, late,\n"
-           "                        exception\n"
+           "                        exception (the request refused, and none of it done)\n"
            "  --fault-on N          the fault strikes the Nth answered request only\n"
            "  --late-ms N           how late the answers of the fault 'late' come (default 1500)\n"
            "  --exception-code N    the code of the fault 'exception' (default 2)\n"

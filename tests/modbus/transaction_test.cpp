@@ -211,7 +211,9 @@ TEST_P(RefusedByTheDrive, IsRecognisedAtOnceWithItsCode) {
     EXPECT_EQ(WindowChannel().answerLength, kExceptionReplyLength);
     EXPECT_LT(readTook, milliseconds(1000)) << "came back before the time-out, not after it";
     EXPECT_TRUE(imageUntouched());
+    const uint16_t held = drive().registerValue(40);
     EXPECT_EQ(MB_WriteSigle(1, 40, 7), kMbExceptionBase + code);
+    EXPECT_EQ(drive().registerValue(40), held) << "a drive carries out nothing it refuses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RefusedByTheDrive, ::testing::Values(1, 2, 3, 4));

@@ -605,10 +605,10 @@ TEST_P(InterruptedDownload, NamesTheRegisterAndOffersToGoOnOrRestore) {
     GetPanelStatusText(PanelHandle, &note);
     for (int i = 10; i < 90; ++i) {
         if (isCommandRegister(i)) continue;
-        const int32_t expected = c.restored || (!c.wentOn && i > 86) ? before[i] : entries[i];
-        if (c.wentOn || c.restored || i != 86) {
-            EXPECT_EQ(drive().registerValue(i), expected & 0xFFFF) << "register " << i;
-        }
+        // The refused register 86 holds what it held, as every one after it unless the user
+        // went on from there.
+        const int32_t expected = c.restored || (!c.wentOn && i >= 86) ? before[i] : entries[i];
+        EXPECT_EQ(drive().registerValue(i), expected & 0xFFFF) << "register " << i;
         EXPECT_EQ(MB_Data[i], c.restored ? before[i] : entries[i]) << "register " << i;
     }
     if (c.restored) {
