@@ -202,14 +202,17 @@ TEST_P(RefusedByTheDrive, IsRecognisedAtOnceWithItsCode) {
     plan.exceptionCode = static_cast<uint8_t>(code);
     drive().setFaultPlan(plan);
     fillImage();
+    constexpr double kLongTimeout = 5.0; // a wait for it stands out on a loaded machine too
+    SetComTime(ComPort, kLongTimeout);
     const auto begin = std::chrono::steady_clock::now();
     const int read = MB_Read(1, 0, 2);
-    const auto readTook = std::chrono::steady_clock::now() - begin;
+    const double readTook =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_EQ(read, kMbExceptionBase + code);
     EXPECT_TRUE(IsExceptionResult(read));
     EXPECT_EQ(ExceptionCodeOf(read), code);
     EXPECT_EQ(WindowChannel().answerLength, kExceptionReplyLength);
-    EXPECT_LT(readTook, milliseconds(1000)) << "came back before the time-out, not after it";
+    EXPECT_LT(readTook, kLongTimeout - 1.0) << "came back before the time-out, not after it";
     EXPECT_TRUE(imageUntouched());
     const uint16_t held = drive().registerValue(40);
     EXPECT_EQ(MB_WriteSigle(1, 40, 7), kMbExceptionBase + code);
