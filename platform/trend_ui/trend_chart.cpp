@@ -27,7 +27,7 @@ public:
         setLegendEnabled(false);
         setRightAxisShown(false);
         setCursorEnabled(true);
-        setMinimumSize(760, 380); // eleven lanes of some 34 px: the window fits a 1280x800 screen
+        setMinimumSize(760, 360); // eleven lanes of some 32 px: the window fits a 1280x800 screen
         // Whatever the zoom, a marker's text is drawn only where it covers no other.
         connect(this, &QCustomPlot::beforeReplot, this, [this] { showMarkTextsApart(); });
         yAxis->setTicker(m_laneTicker);

@@ -4,10 +4,13 @@
 #include "commissioning/trend_window.h"
 #include "link_diagnostics/link_diagnostics.h"
 #include "localization/language_selection.h"
+#include "platform/trend_ui/trend_chart.h"
 #include "platform/ui/ui_testing.h"
 #include "state/trend_ids.h"
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
+#include "support/operation_helpers.h"
+#include "trend/trend_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -120,5 +124,42 @@ INSTANTIATE_TEST_SUITE_P(MenuWindows, EveryWindowFit,
                                          WindowCase{"EventLogGerman", "EVENT_LOG", false},
                                          WindowCase{"EventLogEnglish", "EVENT_LOG", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The trend window reading a recording with every lane shown and both cursors placed: the
+// readout, the window's longest text, still leaves it room on the screen.
+TEST_F(EveryWindowFit, TheTrendWithItsLongestReadoutStillFitsTheScreen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("day.mvxtrend"));
+    {
+        TrendRecorder recorder;
+        ASSERT_TRUE(recorder.start(path, {}).ok());
+        for (int i = 0; i < 600; ++i) {
+            TrendSample s;
+            s.timeMs = 1'700'000'000'000 + 100 * i;
+            s.values = {24.05, -1234.0, 123456789.0, -32768.0, 2150.0};
+            s.status = static_cast<quint16>(i % 2 ? 0xFFFF : 0);
+            recorder.add(s);
+        }
+    }
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        (english ? SetLanguageEN : SetLanguageDE)(MenuBarHandle, 0, nullptr, PanelHandle);
+        QWidget* window = openFromMenu("OPEN");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(ShowTrendRecording(path));
+        ASSERT_TRUE(ProcessEventsUntil([] { return !TrendRecordingLoading(); }, 5000));
+        for (int c = 0; c < kTrendChannelCount; ++c)
+            SetCtrlVal(TrendPanel(), TREND_SHOW_FIRST + c, 1);
+        ASSERT_EQ(SetTrendCursors(TrendPanel(), TREND_CHART, 100.0, 400), 0);
+        RefreshTrendWindow();
+        window->resize(window->minimumSize());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_LE(window->minimumHeight(), kRoom.height());
+        EXPECT_EQ(cutOff(window), std::vector<std::string>{})
+            << "at " << window->width() << "x" << window->height();
+        CloseTrendWindow();
+    }
+}
 
 } // namespace
