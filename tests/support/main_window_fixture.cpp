@@ -181,29 +181,31 @@ void addPanelState(int panel, std::vector<std::string>* lines) {
         addPanelState(child, lines);
 }
 
-} // namespace
-
-std::vector<std::string> MainWindowState() {
-    std::vector<std::string> lines{
-        "title " + std::string(GetPanelWidget(PanelHandle)
-                                   ? GetPanelWidget(PanelHandle)->windowTitle().toStdString()
-                                   : "(no window)"),
-        "linked " + std::to_string(DriverLinked), "port open " + std::to_string(ComOpen),
-        "bus busy " + std::to_string(BusBusy), "english " + std::to_string(LangEnglish)};
-    const QWidget* window = GetPanelWidget(PanelHandle);
-    if (!window) return lines;
-    addPanelState(PanelHandle, &lines);
+// The widgets' own view of the window: texts, checks, tab and menu states, windows opened.
+void addWidgetStates(const QWidget* window, std::vector<std::string>* lines) {
     int index = 0;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         ++index;
         const QString state = widgetState(w);
         if (state.isEmpty() && !w->isWindow()) continue;
-        lines.push_back(std::to_string(index) + ' ' + w->metaObject()->className() + " \"" +
-                        w->accessibleName().toStdString() + "\" " + state.toStdString() +
-                        (w->isEnabled() ? "" : " (disabled)") +
-                        (w->isVisibleTo(window) ? "" : " (hidden)") +
-                        (w->isWindow() ? (w->isVisible() ? " (window shown)" : " (window)") : ""));
+        lines->push_back(std::to_string(index) + ' ' + w->metaObject()->className() + " \"" +
+                         w->accessibleName().toStdString() + "\" " + state.toStdString() +
+                         (w->isEnabled() ? "" : " (disabled)") +
+                         (w->isVisibleTo(window) ? "" : " (hidden)") +
+                         (w->isWindow() ? (w->isVisible() ? " (window shown)" : " (window)") : ""));
     }
+}
+
+} // namespace
+
+std::vector<std::string> MainWindowState() {
+    std::vector<std::string> lines{
+        "linked " + std::to_string(DriverLinked), "port open " + std::to_string(ComOpen),
+        "bus busy " + std::to_string(BusBusy), "english " + std::to_string(LangEnglish)};
+    const QWidget* window = GetPanelWidget(PanelHandle);
+    if (!window) return lines;
+    addPanelState(PanelHandle, &lines);
+    addWidgetStates(window, &lines);
     return lines;
 }
 
