@@ -10,7 +10,7 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "support/operation_helpers.h"
-#include "trend/trend_recorder.h"
+#include "support/trend_recordings.h"
 
 #include <gtest/gtest.h>
 
@@ -130,17 +130,10 @@ INSTANTIATE_TEST_SUITE_P(MenuWindows, EveryWindowFit,
 TEST_F(EveryWindowFit, TheTrendWithItsLongestReadoutStillFitsTheScreen) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("day.mvxtrend"));
-    {
-        TrendRecorder recorder;
-        ASSERT_TRUE(recorder.start(path, {}).ok());
-        for (int i = 0; i < 600; ++i) {
-            TrendSample s;
-            s.timeMs = 1'700'000'000'000 + 100 * i;
-            s.values = {24.05, -1234.0, 123456789.0, -32768.0, 2150.0};
-            s.status = static_cast<quint16>(i % 2 ? 0xFFFF : 0);
-            recorder.add(s);
-        }
-    }
+    ASSERT_TRUE(WriteTrendRecording(path, 600, [](int i, TrendSample& s) {
+        s.values = {24.05, -1234.0, 123456789.0, -32768.0, 2150.0};
+        s.status = static_cast<quint16>(i % 2 ? 0xFFFF : 0);
+    }));
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "German");
         (english ? SetLanguageEN : SetLanguageDE)(MenuBarHandle, 0, nullptr, PanelHandle);

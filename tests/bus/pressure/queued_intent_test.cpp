@@ -18,7 +18,7 @@
 #include "support/operation_helpers.h"
 #include "support/simulated_time.h"
 
-#include "after_answer.h"
+#include "support/frame_pins.h"
 
 #include <QFile>
 #include <QTemporaryDir>

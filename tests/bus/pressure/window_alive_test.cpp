@@ -11,7 +11,7 @@
 #include "support/operation_helpers.h"
 #include "support/simulated_time.h"
 
-#include "after_answer.h"
+#include "support/frame_pins.h"
 
 #include "channel/window_channel.h"
 

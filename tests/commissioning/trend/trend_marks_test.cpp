@@ -7,7 +7,7 @@
 #include "state/trend_ids.h"
 #include "support/main_window_fixture.h"
 #include "support/operation_helpers.h"
-#include "trend/trend_recorder.h"
+#include "support/trend_recordings.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +69,7 @@ TEST_F(TrendMarks, TextsThatWouldCoverEachOtherAreLeftOutUntilTheZoomPartsThem) 
 TEST_F(TrendMarks, NoTwoTimeLabelsReadTheSameAtAnyZoom) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tenth-seconds.mvxtrend"));
-    {
-        TrendRecorder recorder;
-        ASSERT_TRUE(recorder.start(path, {}).ok());
-        for (int i = 0; i < 1000; ++i) { // 100 s, a sample every 100 ms
-            TrendSample s;
-            s.timeMs = 1'700'000'000'000 + 100 * i;
-            recorder.add(s);
-        }
-    }
+    ASSERT_TRUE(WriteTrendRecording(path, 1000)); // 100 s, a sample every 100 ms
     ASSERT_TRUE(ShowTrendRecording(path));
     ASSERT_TRUE(ProcessEventsUntil([] { return !TrendRecordingLoading(); }, 5000));
     struct View {

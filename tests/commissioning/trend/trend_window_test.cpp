@@ -16,6 +16,7 @@
 #include "state/window_handles.h"
 #include "support/main_window_fixture.h"
 #include "support/operation_helpers.h"
+#include "support/trend_recordings.h"
 #include "trend/trend_file.h"
 
 #include <gtest/gtest.h>
@@ -225,16 +226,8 @@ TEST_F(TrendTest, WindowDrawsTheChosenLanesWithLiveBandNames) {
 TEST_F(TrendTest, RecordingsReopenAndBadFilesAreRefused) {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.mvxtrend"));
-    {
-        TrendRecorder recorder;
-        ASSERT_TRUE(recorder.start(good, {}).ok());
-        for (int i = 0; i < 1000; ++i) {
-            TrendSample s;
-            s.timeMs = 1'700'000'000'000 + 100 * i;
-            s.values[TREND_SPEED] = i;
-            recorder.add(s);
-        }
-    }
+    ASSERT_TRUE(
+        WriteTrendRecording(good, 1000, [](int i, TrendSample& s) { s.values[TREND_SPEED] = i; }));
     // A killed tool's file: the last record cut.
     QFile file(good);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));

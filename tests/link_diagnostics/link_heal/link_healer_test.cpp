@@ -14,7 +14,6 @@
 #include "link_diagnostics/link_healer.h"
 #include "localization/message_texts.h"
 #include "localization/temp_dir.h"
-#include "modbus/frame_tap.h"
 #include "params/change_guard.h"
 #include "params/parameter_editing.h"
 #include "platform/events/event_wait.h"
@@ -29,14 +28,13 @@
 #include "state/link_flags.h"
 #include "state/register_image.h"
 #include "state/window_handles.h"
+#include "support/frame_pins.h"
 #include "support/listed_ports.h"
 #include "support/main_window_fixture.h"
 #include "support/request_log.h"
 #include "support/simulated_time.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -309,22 +307,9 @@ TEST_F(LinkHealerTest, RecordingThatRanStopsWithANote) {
     linkIt();
     SetCtrlVal(PanelHandle, PANEL_ACQ_CONTINUOUS, 1);
     SetCtrlVal(PanelHandle, PANEL_ACQ_RUN, 1);
-    struct Pull {
-        sim::DriveSim* drive;
-        bool done = false;
-    } pull{m_drive.get()};
-    SetFrameObserver(
-        [](const TappedFrame& frame, void* context) {
-            auto* p = static_cast<Pull*>(context);
-            if (frame.direction != FrameDirection::Received || p->done) return;
-            if (DecodeRequest(frame.request) != Write(sim::kAcqControl, 1)) return;
-            p->done = true; // pulled while it records
-            QTimer::singleShot(0, QCoreApplication::instance(), [d = p->drive] { d->unplug(); });
-        },
-        &pull);
+    const AfterAnswer pull(Write(sim::kAcqControl, 1), [this] { m_drive->unplug(); });
     DataAcq_CB(PanelHandle, PANEL_ACQ_RUN, EVENT_COMMIT, nullptr, 0, 0);
-    SetFrameObserver(nullptr, nullptr);
-    ASSERT_TRUE(pull.done);
+    ASSERT_TRUE(pull.ran()) << "pulled while it records";
     EXPECT_TRUE(popups.empty());
     EXPECT_TRUE(LinkHealing());
     EXPECT_EQ(ctrlInt(PanelHandle, PANEL_ACQ_RUN), 0) << "the recording stopped";
