@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -79,28 +80,36 @@ std::vector<int> shownChannels() {
     return channels;
 }
 
-// The time at sample index x, between two samples as far from each as x is; -1 with none.
-double sampleTimeMs(double x) {
+// Where sample index x stands in time: between the two samples about it, as far from each as x
+// is, and how far apart those two samples stand.
+struct SampleTime {
+    double ms = 0.0;
+    double perSampleMs = 0.0;
+};
+
+// One read of two samples (from the file where they are old): x's time and the spacing there.
+std::optional<SampleTime> sampleTimeAt(double x) {
     const TrendStore& store = shownStore();
-    if (store.count() == 0) return -1.0;
-    const double at = std::clamp(x, 0.0, static_cast<double>(store.count() - 1));
-    const auto first = static_cast<qint64>(std::floor(at));
-    const std::vector<TrendSample> s = store.samples(first, std::min(first + 1, store.count() - 1));
-    if (s.empty()) return -1.0;
-    const double t0 = static_cast<double>(s.front().timeMs);
-    return t0 + (at - static_cast<double>(first)) * (static_cast<double>(s.back().timeMs) - t0);
+    if (store.count() == 0) return std::nullopt;
+    const qint64 last = store.count() - 1;
+    const double at = std::clamp(x, 0.0, static_cast<double>(last));
+    const qint64 first =
+        std::min(static_cast<qint64>(std::floor(at)), std::max<qint64>(last - 1, 0));
+    const std::vector<TrendSample> s = store.samples(first, std::min(first + 1, last));
+    if (s.empty()) return std::nullopt;
+    const auto t0 = static_cast<double>(s.front().timeMs);
+    const double spacing = static_cast<double>(s.back().timeMs) - t0;
+    return SampleTime{t0 + (at - static_cast<double>(first)) * spacing, spacing};
 }
 
 // The time of day at a tick: to the second, or to the millisecond where ticks stand less than
 // a second apart, so that no two ticks read the same.
 QString timeOfSample(double x, double step) {
-    const double at = sampleTimeMs(x);
-    if (at < 0) return {};
-    // How far apart in time the ticks stand: towards the next, or at the end from the one before.
-    double apart = sampleTimeMs(x + step) - at;
-    if (apart <= 0.0) apart = at - sampleTimeMs(x - step);
+    const std::optional<SampleTime> at = sampleTimeAt(x);
+    if (!at) return {};
+    const double apart = step * at->perSampleMs;
     const bool close = apart > 0.0 && apart < 1000.0;
-    return QDateTime::fromMSecsSinceEpoch(std::llround(at))
+    return QDateTime::fromMSecsSinceEpoch(std::llround(at->ms))
         .toString(close ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
 }
 
