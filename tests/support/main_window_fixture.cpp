@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,4 +249,18 @@ void SharedWindowTest::TearDown() {
     // The cases after it start from a window as loaded, whatever this one left.
     TearDownTestSuite();
     SetUpTestSuite();
+}
+
+QWidget* OpenFromMenu(const std::string& item) {
+    QWidget* main = GetPanelWidget(PanelHandle);
+    if (!main) return nullptr;
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (QAction* action : main->findChildren<QAction*>())
+        if (action->objectName() == QString::fromStdString(item)) action->trigger();
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && !before.contains(w)) return w;
+    for (QWidget* w : QApplication::topLevelWidgets()) // opened before, shown again
+        if (w != main && w->isVisible()) return w;
+    return nullptr;
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+class QWidget;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +76,10 @@ protected:
 // What the main window holds and the link flags, a line per control, menu item and flag: what a
 // case that shares the window must leave as it found it.
 std::vector<std::string> MainWindowState();
+
+// Triggers the main window's menu item of that constant name, as the user would, and returns the
+// window it opened: one that was not there before, else one shown again; nullptr for none.
+QWidget* OpenFromMenu(const std::string& item);
 
 // The path of the layout file the tests load.
 std::string TestLayoutPath();

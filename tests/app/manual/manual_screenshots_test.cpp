@@ -10,8 +10,6 @@
 #include "support/main_window_fixture.h"
 #include "support/window_outline.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,15 +41,7 @@ protected:
             SetActiveTabPage(PanelHandle, PANEL_TAB, words[2].toInt() - 1);
             return main;
         }
-        const QWidgetList before = QApplication::topLevelWidgets();
-        for (QAction* action : main->findChildren<QAction*>())
-            if (action->objectName() == words[2]) action->trigger();
-        QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible() && !before.contains(w)) return w;
-        for (QWidget* w : QApplication::topLevelWidgets()) // opened before, shown again
-            if (w != main && w->isVisible()) return w;
-        return nullptr;
+        return OpenFromMenu(words[2].toStdString());
     }
 };
 

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -61,7 +60,8 @@ struct WindowCase {
     bool english;
 };
 
-class EveryWindowFit : public MainWindowTest, public testing::WithParamInterface<WindowCase> {
+// The main window with the link diagnostics up, for the windows its menus open.
+class MenuWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -73,22 +73,14 @@ protected:
         StopLinkDiagnostics();
         MainWindowTest::TearDown();
     }
-    // Opens the window as the menu item does; the window it showed.
-    static QWidget* openFromMenu(const char* item) {
-        QWidget* main = GetPanelWidget(PanelHandle);
-        for (QAction* action : main->findChildren<QAction*>())
-            if (action->objectName() == QLatin1String(item)) action->trigger();
-        QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible() && w->isWindow() && !w->inherits("QMenu")) return w;
-        return nullptr;
-    }
 };
+
+class EveryWindowFit : public MenuWindowTest, public testing::WithParamInterface<WindowCase> {};
 
 TEST_P(EveryWindowFit, FitsTheScreenAndShowsEveryTextWholeAtItsSmallestSize) {
     const WindowCase& c = GetParam();
     (c.english ? SetLanguageEN : SetLanguageDE)(MenuBarHandle, 0, nullptr, PanelHandle);
-    QWidget* window = openFromMenu(c.menuItem);
+    QWidget* window = OpenFromMenu(c.menuItem);
     ASSERT_NE(window, nullptr) << c.menuItem;
     if (QLatin1String(c.menuItem) == QLatin1String("OPEN")) { // recording: the file's long path
         SetCtrlVal(TrendPanel(), TREND_RUN, 1);
@@ -127,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(MenuWindows, EveryWindowFit,
 
 // The trend window reading a recording with every lane shown and both cursors placed: the
 // readout, the window's longest text, still leaves it room on the screen.
-TEST_F(EveryWindowFit, TheTrendWithItsLongestReadoutStillFitsTheScreen) {
+TEST_F(MenuWindowTest, TheTrendWithItsLongestReadoutStillFitsTheScreen) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("day.mvxtrend"));
     ASSERT_TRUE(WriteTrendRecording(path, 600, [](int i, TrendSample& s) {
@@ -137,7 +129,7 @@ TEST_F(EveryWindowFit, TheTrendWithItsLongestReadoutStillFitsTheScreen) {
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "German");
         (english ? SetLanguageEN : SetLanguageDE)(MenuBarHandle, 0, nullptr, PanelHandle);
-        QWidget* window = openFromMenu("OPEN");
+        QWidget* window = OpenFromMenu("OPEN");
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(ShowTrendRecording(path));
         ASSERT_TRUE(ProcessEventsUntil([] { return !TrendRecordingLoading(); }, 5000));
